@@ -1,0 +1,1 @@
+// Placeholder until the market layer lands; removed with its first source.

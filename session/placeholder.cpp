@@ -1,0 +1,1 @@
+// Placeholder until the session layer lands; removed with its first source.

@@ -1,0 +1,1 @@
+// Placeholder until the trading layer lands; removed with its first source.
