@@ -1,1 +1,1 @@
-// Placeholder until the session layer lands; removed with its first source.
+// Placeholder until the session layer's first source lands.

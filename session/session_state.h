@@ -1,0 +1,53 @@
+// The session flags and server values of one connection's life, owned by the session and read by
+// every layer above it (the market decides from them whether a price applies, the dealing windows
+// read the system parameters). One instance lives in the terminal object.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace qv {
+
+// Server system parameters by name, in the order they first arrived (message 1587).
+class SystemParamDictionary {
+public:
+    void clear() {
+        m_names.clear();
+        m_values.clear();
+    }
+    void set(const QString& name, const QString& value) {
+        const auto i = m_names.indexOf(name);
+        if (i < 0) {
+            m_names.push_back(name);
+            m_values.push_back(value);
+        } else {
+            m_values[i] = value;
+        }
+    }
+    bool contains(const QString& name) const { return m_names.contains(name); }
+    QString value(const QString& name, const QString& fallback = QString()) const {
+        const auto i = m_names.indexOf(name);
+        return i < 0 ? fallback : m_values[i];
+    }
+    int count() const { return static_cast<int>(m_names.size()); }
+
+private:
+    QStringList m_names;
+    QStringList m_values;
+};
+
+struct SessionState {
+    bool LoggedOn = false;
+    bool ReLogonFlag = false;
+    bool ReconnectingFlag = false;
+    bool InitialLoadDone = false;
+    int32_t HeartBeatCount = 0;
+    QString CurrentClientCode;
+    QString UserPassword;  // kept in memory only, for the re-log-on; never written anywhere
+    qint64 ServerTimeOffset = 0;  // whole seconds, server minus local
+    int16_t l_Reconnect = 0;
+    SystemParamDictionary SystemParamDict;
+};
+
+}  // namespace qv
