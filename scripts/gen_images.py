@@ -1,0 +1,241 @@
+#!/usr/bin/python3
+"""Draws the terminal's pictures into assets/IMG.
+
+  osmeria.ico         program and window icon (16, 32 and 48 px)
+  tick.gif            13 x 13 tick that marks a chosen row of the open position grid
+  status1..4.png      status bar connection picture: connected and idle, disconnected,
+                      and two frames of data arriving (shown at random while reading)
+  button1..6.png      grid pictures: 1 close by deal, 2 close by order, 3 contract suspended,
+                      4 contract active, 5 price up, 6 price down
+
+Every shape is drawn on a 16-unit grid at eight times the target size and scaled down, which
+gives clean antialiased edges. Needs Pillow (Debian: python3-pil, hence the system python).
+Run it after changing a drawing; the picture files are its output and are committed with it.
+"""
+
+import pathlib
+import struct
+
+from PIL import Image, ImageDraw
+
+SUPERSAMPLE = 8
+
+GREEN = (0, 150, 40, 255)
+DARK_GREEN = (0, 110, 30, 255)
+YELLOW = (255, 225, 0, 255)
+RED = (220, 30, 30, 255)
+DARK_RED = (160, 10, 10, 255)
+ORANGE = (255, 128, 0, 255)
+NAVY = (24, 60, 112, 255)
+BLUE = (30, 90, 190, 255)
+GREY = (85, 85, 85, 255)
+WHITE = (255, 255, 255, 255)
+
+
+class Canvas:
+    """A drawing surface addressed in units of a 16-unit square, whatever the output size."""
+
+    def __init__(self, size, units=16.0):
+        self.size = size
+        self.scale = size * SUPERSAMPLE / units
+        self.image = Image.new("RGBA", (size * SUPERSAMPLE,) * 2, (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def _pt(self, x, y):
+        return (x * self.scale, y * self.scale)
+
+    def _box(self, x0, y0, x1, y1):
+        return [*self._pt(x0, y0), *self._pt(x1, y1)]
+
+    def disc(self, cx, cy, r, fill, outline=None, width=0.0):
+        self.draw.ellipse(self._box(cx - r, cy - r, cx + r, cy + r), fill=fill, outline=outline,
+                          width=round(width * self.scale))
+
+    def rounded(self, x0, y0, x1, y1, radius, fill, outline=None, width=0.0):
+        self.draw.rounded_rectangle(self._box(x0, y0, x1, y1), radius=radius * self.scale, fill=fill,
+                                    outline=outline, width=round(width * self.scale))
+
+    def rect(self, x0, y0, x1, y1, fill):
+        self.draw.rectangle(self._box(x0, y0, x1, y1), fill=fill)
+
+    def polygon(self, points, fill):
+        self.draw.polygon([self._pt(x, y) for x, y in points], fill=fill)
+
+    def line(self, points, fill, width):
+        pts = [self._pt(x, y) for x, y in points]
+        w = width * self.scale
+        self.draw.line(pts, fill=fill, width=round(w), joint="curve")
+        for x, y in pts:  # round caps
+            self.draw.ellipse([x - w / 2, y - w / 2, x + w / 2, y + w / 2], fill=fill)
+
+    def result(self):
+        # Scaling in premultiplied form keeps transparent pixels from bleeding dark fringes.
+        small = self.image.convert("RGBa").resize((self.size,) * 2, Image.LANCZOS)
+        return small.convert("RGBA")
+
+
+def emblem(size):
+    # A ring crossed by a rising rate line; at 16 px the line is straight so that it stays crisp.
+    c = Canvas(size)
+    c.rounded(0.5, 0.5, 15.5, 15.5, 3.5, NAVY)
+    c.disc(8, 8, 5.5, WHITE)
+    c.disc(8, 8, 3.6, NAVY)
+    if size <= 16:
+        c.line([(3.4, 12.6), (11.0, 5.0)], ORANGE, 2.0)
+        c.polygon([(13.4, 2.6), (13.0, 7.8), (8.2, 3.0)], ORANGE)
+    else:
+        c.line([(3.2, 12.4), (6.6, 9.0), (8.6, 10.4), (12.4, 5.2)], ORANGE, 1.7)
+        c.polygon([(13.6, 3.6), (13.3, 7.4), (10.0, 5.0)], ORANGE)
+    return c.result()
+
+
+def tick():
+    c = Canvas(13, units=13.0)
+    c.line([(2.2, 6.8), (5.2, 9.8), (10.9, 3.0)], GREEN, 2.3)
+    return c.result()
+
+
+def arrow_up(c, cx, top, bottom, half_width, colour):
+    head = top + half_width * 1.15
+    c.polygon([(cx, top), (cx + half_width, head), (cx - half_width, head)], colour)
+    c.rect(cx - half_width * 0.42, head - 0.1, cx + half_width * 0.42, bottom, colour)
+
+
+def arrow_down(c, cx, top, bottom, half_width, colour):
+    head = bottom - half_width * 1.15
+    c.polygon([(cx, bottom), (cx + half_width, head), (cx - half_width, head)], colour)
+    c.rect(cx - half_width * 0.42, top, cx + half_width * 0.42, head + 0.1, colour)
+
+
+def status(up_colour, down_colour):
+    c = Canvas(16)
+    c.disc(8, 8, 7.4, GREEN, outline=DARK_GREEN, width=0.8)
+    arrow_up(c, 5.6, 3.4, 12.0, 2.3, up_colour)
+    arrow_down(c, 10.4, 4.0, 12.6, 2.3, down_colour)
+    return c.result()
+
+
+def status_disconnected():
+    c = Canvas(16)
+    c.disc(8, 8, 7.4, RED, outline=DARK_RED, width=0.8)
+    c.line([(5.2, 5.2), (10.8, 10.8)], WHITE, 2.0)
+    c.line([(10.8, 5.2), (5.2, 10.8)], WHITE, 2.0)
+    return c.result()
+
+
+def close_by_deal():
+    # Two opposed arrows: an exchange done at the market.
+    c = Canvas(16)
+    c.rounded(0.6, 0.6, 15.4, 15.4, 3.0, ORANGE)
+    c.line([(3.6, 5.6), (10.6, 5.6)], WHITE, 1.6)
+    c.polygon([(13.2, 5.6), (10.0, 2.9), (10.0, 8.3)], WHITE)
+    c.line([(5.4, 10.6), (12.4, 10.6)], WHITE, 1.6)
+    c.polygon([(2.8, 10.6), (6.0, 7.9), (6.0, 13.3)], WHITE)
+    return c.result()
+
+
+def close_by_order():
+    # An order ticket: a sheet with a folded corner and written lines.
+    c = Canvas(16)
+    c.polygon([(2.6, 0.8), (10.2, 0.8), (13.6, 4.2), (13.6, 15.2), (2.6, 15.2)], BLUE)
+    c.polygon([(3.8, 2.0), (9.6, 2.0), (9.6, 4.8), (12.4, 4.8), (12.4, 14.0), (3.8, 14.0)], WHITE)
+    c.polygon([(10.6, 2.0), (12.4, 3.8), (10.6, 3.8)], WHITE)
+    for y in (6.6, 9.0, 11.4):
+        c.line([(5.4, y), (10.8, y)], BLUE, 1.1)
+    return c.result()
+
+
+def suspended():
+    c = Canvas(16)
+    c.disc(8, 8, 7.2, GREY, outline=WHITE, width=0.7)
+    c.rect(5.2, 4.6, 7.0, 11.4, WHITE)
+    c.rect(9.0, 4.6, 10.8, 11.4, WHITE)
+    return c.result()
+
+
+def active():
+    c = Canvas(16)
+    c.disc(8, 8, 7.2, GREEN, outline=WHITE, width=0.7)
+    c.polygon([(6.0, 4.3), (11.9, 8.0), (6.0, 11.7)], WHITE)
+    return c.result()
+
+
+def price_up():
+    c = Canvas(16)
+    arrow_up(c, 8, 1.6, 14.4, 6.0, (0, 128, 0, 255))
+    return c.result()
+
+
+def price_down():
+    c = Canvas(16)
+    arrow_down(c, 8, 1.6, 14.4, 6.0, (255, 0, 0, 255))
+    return c.result()
+
+
+def write_ico(path, images):
+    """ICO with one 32-bit DIB entry per size; every ICO reader accepts this form."""
+    header = struct.pack("<HHH", 0, 1, len(images))
+    entries, blobs = b"", b""
+    offset = len(header) + 16 * len(images)
+    for img in images:
+        w, h = img.size
+        pixels = img.tobytes("raw", "BGRA")
+        rows = [pixels[y * w * 4:(y + 1) * w * 4] for y in range(h)]
+        xor = b"".join(reversed(rows))
+        mask_stride = ((w + 31) // 32) * 4
+        alpha = img.getchannel("A").tobytes()
+        mask = b""
+        for y in reversed(range(h)):
+            row = bytearray(mask_stride)
+            for x in range(w):
+                if alpha[y * w + x] == 0:
+                    row[x // 8] |= 0x80 >> (x % 8)
+            mask += bytes(row)
+        info = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        blob = info + xor + mask
+        entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(blob), offset)
+        blobs += blob
+        offset += len(blob)
+    path.write_bytes(header + entries + blobs)
+
+
+def write_gif(path, img):
+    """A GIF has on/off transparency only, so soft edges are blended onto the white grid cell."""
+    white = Image.new("RGBA", img.size, WHITE)
+    flat = Image.alpha_composite(white, img).convert("RGB")
+    pal = flat.convert("P", palette=Image.ADAPTIVE, colors=255)
+    alpha = img.getchannel("A")
+    transparent = 255
+    for y in range(img.size[1]):
+        for x in range(img.size[0]):
+            if alpha.getpixel((x, y)) < 48:
+                pal.putpixel((x, y), transparent)
+    palette = pal.getpalette()[: 255 * 3] + [255, 255, 255]
+    pal.putpalette(palette)
+    pal.save(path, transparency=transparent)
+
+
+def main():
+    out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "IMG"
+    out.mkdir(parents=True, exist_ok=True)
+    write_ico(out / "osmeria.ico", [emblem(s) for s in (16, 32, 48)])
+    write_gif(out / "tick.gif", tick())
+    pictures = {
+        "status1.png": status(WHITE, WHITE),
+        "status2.png": status_disconnected(),
+        "status3.png": status(WHITE, YELLOW),
+        "status4.png": status(YELLOW, WHITE),
+        "button1.png": close_by_deal(),
+        "button2.png": close_by_order(),
+        "button3.png": suspended(),
+        "button4.png": active(),
+        "button5.png": price_up(),
+        "button6.png": price_down(),
+    }
+    for name, img in pictures.items():
+        img.save(out / name, optimize=True)
+    print(f"{out}: osmeria.ico, tick.gif, {', '.join(pictures)}")
+
+
+if __name__ == "__main__":
+    main()
