@@ -1,0 +1,92 @@
+#include "shell/program_folder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace qv {
+
+namespace {
+
+constexpr qsizetype kMaxFileNameLength = 200;
+
+bool isSafeChar(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' ||
+           u == u'_' || u == u'.';
+}
+
+// Copies every file under source that target lacks. A file the user already has is never
+// replaced, so seeding again after an update only adds what is new.
+void copyMissing(const QString& source, const QString& target) {
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QDir from(source);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString destination = QDir(target).filePath(from.relativeFilePath(file));
+        if (QFileInfo::exists(destination))
+            continue;
+        QDir().mkpath(QFileInfo(destination).path());
+        QFile::copy(file, destination);
+    }
+}
+
+QStringList installedAssetFolders() {
+    QStringList folders{
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvane"))};
+    folders += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("quorvane"),
+                                         QStandardPaths::LocateDirectory);
+    return folders;
+}
+
+void seedFrom(const QStringList& assetFolders, const QString& target) {
+    for (const QString& assets : assetFolders) {
+        if (!QFileInfo(assets).isDir())
+            continue;
+        for (const QString& sub : {QStringLiteral("lang"), QStringLiteral("IMG")}) {
+            const QString source = QDir(assets).filePath(sub);
+            if (QFileInfo(source).isDir())
+                copyMissing(source, QDir(target).filePath(sub));
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+ProgramFolder ProgramFolder::locate() {
+    const QString home = qEnvironmentVariable("QUORVANE_HOME");
+    if (!home.isEmpty())
+        return ProgramFolder(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (!appDir.isEmpty() && QFileInfo(QDir(appDir).filePath(QStringLiteral("lang"))).isDir())
+        return ProgramFolder(appDir);
+
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    seedFrom(installedAssetFolders(), data);
+    return ProgramFolder(data);
+}
+
+QString ProgramFolder::file(const QString& name) const {
+    return m_path + QLatin1Char('/') + name;
+}
+
+QString ProgramFolder::safeFileName(const QString& name) {
+    QString safe = name.left(kMaxFileNameLength);
+    for (QChar& c : safe) {
+        if (!isSafeChar(c))
+            c = QLatin1Char('_');
+    }
+    if (safe.startsWith(QLatin1Char('.')))
+        safe[0] = QLatin1Char('_');
+    if (safe.isEmpty())
+        safe = QStringLiteral("_");
+    return safe;
+}
+
+}  // namespace qv
