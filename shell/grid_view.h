@@ -1,0 +1,87 @@
+// qv::Grid, the one grid widget of the terminal: a QTableView over GridModel with the operations
+// the windows use on their grids (per-cell text, colours, font, alignment and picture, row insert
+// and remove, redraw off and on, column widths in twips, the cell under the mouse). Row 0 is the
+// header row: it is drawn as the horizontal header, so it stays put while the data rows scroll.
+// Used by the price window and the trade, order and open position lists.
+#pragma once
+
+#include <QTableView>
+#include <string_view>
+
+#include "shell/grid_model.h"
+
+namespace qv {
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    GridModel& cells() { return *m_model; }
+    const GridModel& cells() const { return *m_model; }
+
+    int rows() const { return m_model->rows(); }
+    void setRows(int rows) { m_model->setRows(rows); }
+    int cols() const { return m_model->cols(); }
+    void setCols(int cols);
+    void insertRow(int index) { m_model->insertRowAt(index); }
+    void removeRow(int index) { m_model->removeRowAt(index); }
+
+    QString text(int row, int col) const { return m_model->cell(row, col).text; }
+    void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
+    void setTextLatin1(int row, int col, std::string_view text) { m_model->setTextLatin1(row, col, text); }
+    // An invalid colour for a cell that takes the grid's own.
+    QColor foreColor(int row, int col) const;
+    QColor backColor(int row, int col) const;
+    void setForeColor(int row, int col, const QColor& color) { m_model->setForeColor(row, col, color); }
+    void setForeRgb(int row, int col, QRgb rgb) { m_model->setForeRgb(row, col, rgb); }
+    void setBackColor(int row, int col, const QColor& color) { m_model->setBackColor(row, col, color); }
+    bool fontBold(int row, int col) const { return m_model->cell(row, col).bold; }
+    int fontSize(int row, int col) const { return m_model->cell(row, col).fontSize; }
+    void setFontBold(int row, int col, bool bold) { m_model->setFontBold(row, col, bold); }
+    void setFontSize(int row, int col, int points) { m_model->setFontSize(row, col, points); }
+    Qt::Alignment alignment(int row, int col) const { return m_model->cell(row, col).alignment; }
+    void setAlignment(int row, int col, Qt::Alignment a) { m_model->setAlignment(row, col, a); }
+    QPixmap picture(int row, int col) const { return m_model->cell(row, col).picture; }
+    void setPicture(int row, int col, const QPixmap& picture) { m_model->setPicture(row, col, picture); }
+    Qt::Alignment pictureAlignment(int row, int col) const { return m_model->cell(row, col).pictureAlignment; }
+    void setPictureAlignment(int row, int col, Qt::Alignment a) { m_model->setPictureAlignment(row, col, a); }
+
+    // Redraw off collects the changes; redraw on announces them at once and repaints.
+    void setRedraw(bool on);
+    bool redraw() const { return m_model->redraw(); }
+
+    // Column widths in twips; 0 hides the column.
+    void setColWidthTwips(int col, int twips);
+    int colWidthTwips(int col) const;
+
+    // The cell under the mouse at its last move, press or click: row 0 over the header, -1 when
+    // the mouse was over no cell.
+    int mouseRow() const { return m_mouseRow; }
+    int mouseCol() const { return m_mouseCol; }
+    // The current cell (the one last clicked or selected); 0 when there is none.
+    int row() const;
+    int col() const;
+    void setCurrentCell(int row, int col);
+
+signals:
+    // A click on a cell (row 0 for the header) and a double click on a data cell.
+    void gridClicked(int row, int col);
+    void gridDoubleClicked(int row, int col);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void trackMouse(const QPoint& viewportPos);
+
+    GridModel* m_model;
+    std::vector<int> m_widthTwips;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+};
+
+}  // namespace qv
