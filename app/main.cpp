@@ -1,7 +1,18 @@
-// The composition root: builds the terminal and starts the event loop.
+// The program: builds the terminal in the program folder and runs the event loop until the main
+// window closes.
 #include <QApplication>
+
+#include "app/terminal.h"
+
+#define QV_STRINGIFY_(x) #x
+#define QV_STRINGIFY(x) QV_STRINGIFY_(x)
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    const QString version = QStringLiteral(
+        QV_STRINGIFY(QV_VERSION_MAJOR) "." QV_STRINGIFY(QV_VERSION_MINOR) "." QV_STRINGIFY(QV_VERSION_PATCH));
+    qv::Terminal terminal(qv::ProgramFolder::locate(), version);
+    terminal.start();
+    return app.exec();
 }

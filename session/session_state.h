@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "shell/code_page.h"
+
 namespace qv {
 
 // Server system parameters by name, in the order they first arrived (message 1587).
@@ -44,10 +46,15 @@ struct SessionState {
     bool InitialLoadDone = false;
     int32_t HeartBeatCount = 0;
     QString CurrentClientCode;
-    QString UserPassword;  // kept in memory only, for the re-log-on; never written anywhere
+    QString UserPassword;         // kept in memory only, for the re-log-on; never written anywhere
     qint64 ServerTimeOffset = 0;  // whole seconds, server minus local
     int16_t l_Reconnect = 0;
     SystemParamDictionary SystemParamDict;
+    // 'A' when price updates are applied, 'S' while they are not (from log-on until the price window
+    // has loaded, and from a connection loss until the re-log-on is accepted).
+    QChar PriceUpdateState = u'S';
+    // The code page of the language chosen at log-on: wire texts are encoded and decoded in it.
+    CodePage codePage;
 };
 
 }  // namespace qv

@@ -1,0 +1,85 @@
+#include "app/terminal.h"
+
+#include "session/receive_path.h"
+
+namespace qv {
+
+namespace {
+
+QString statusText(MenuState state, const SessionState& session, const ConnectionSettings& settings) {
+    switch (state) {
+        case MenuState::LoggedOff:
+            return QObject::tr("Not connected");
+        case MenuState::LogOnInProgress:
+            return QObject::tr("Connecting to %1:%2").arg(settings.Host).arg(settings.Port);
+        case MenuState::Ready:
+            return QObject::tr("Logged on as %1").arg(session.CurrentClientCode);
+        case MenuState::Reconnecting:
+            return QObject::tr("Connection lost, reconnecting");
+    }
+    return {};
+}
+
+}  // namespace
+
+Terminal::Terminal(ProgramFolder folder, const QString& version)
+    : m_folder(std::move(folder)),
+      m_errorLog(m_folder.path(), m_clock),
+      m_errors(m_boxes, m_clock, m_errorLog),
+      m_words(m_errors),
+      m_loginFile(
+          m_folder.file(QLatin1String(LoginFile::kFileName)),
+          DeploymentSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName)), m_boxes),
+          m_errors),
+      m_main(version, m_folder.imgFolder()),
+      m_messages(m_words, m_errors, m_folder.imgFolder()),
+      m_loading(m_words, m_boxes, m_errors),
+      m_login(new frmLogin(m_folder.imgFolder(), m_main.childHost())),
+      m_config(new frmConfig(m_settings, m_loginFile, m_boxes, m_folder.imgFolder(), &m_main)),
+      m_session({m_state, m_settings, m_loginFile, m_socket, m_framer, m_errors, m_words, m_clock, m_messages,
+                 m_loading, *m_login, m_folder.langFolder()}) {
+    m_boxes.setParent(&m_main);
+    m_messages.setHost(m_main.mdiArea());
+    m_loading.setHost(m_main.childHost());
+    m_login->hide();
+
+    connectReceivePath(
+        m_socket, m_framer, m_dispatcher, m_errors,
+        {[this](int image) { m_main.setConnectionPicture(image); }, [this] { m_session.proxyAccepted(); }});
+    m_session.registerMessages(m_dispatcher);
+
+    wireSessionToMainWindow();
+    wireMainWindowToSession();
+    QObject::connect(m_login, &frmLogin::cmdLink_Click, m_config, &frmConfig::showDialog);
+    QObject::connect(&m_messages, &MessageWindow::closedByUser, &m_main, [this] { m_main.activateWindow(); });
+
+    // Subsystems above the session subscribe here: their message handlers on m_dispatcher, their
+    // tables and windows on m_session's hooks (see session_controller.h for the order), and their
+    // windows on m_main's menu commands.
+}
+
+void Terminal::wireSessionToMainWindow() {
+    QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, &frmMain::setMenuState);
+    QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, [this](MenuState state) {
+        m_main.setStatusText(statusText(state, m_state, m_settings));
+    });
+    QObject::connect(&m_session, &SessionController::menuEnabledChanged, &m_main, &frmMain::setMenuEnabled);
+    QObject::connect(&m_session, &SessionController::menuCheckedChanged, &m_main, &frmMain::setMenuChecked);
+    QObject::connect(&m_session, &SessionController::connectionPictureChanged, &m_main,
+                     &frmMain::setConnectionPicture);
+    QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_main,
+                     [this] { m_main.Act_InitMenuWords_frmMain(m_words); });
+}
+
+void Terminal::wireMainWindowToSession() {
+    QObject::connect(&m_main, &frmMain::mnuLogin_Click, &m_session, &SessionController::mnuLogin_Click);
+    QObject::connect(&m_main, &frmMain::mnuDisconnect_Click, &m_session,
+                     &SessionController::mnuDisconnect_Click);
+}
+
+void Terminal::start() {
+    m_main.show();
+    m_session.Form_Load();
+}
+
+}  // namespace qv

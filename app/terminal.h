@@ -1,0 +1,71 @@
+// The composition root: one Terminal holds one instance of every owner of the program (files,
+// clock, message boxes, error reporting, words, session state, dispatcher, framer, socket, main
+// window, dialogs, session) and wires them together in its constructor. Each subsystem adds its
+// owners here and subscribes to the session's hooks and the main window's menu commands.
+#pragma once
+
+#include <QString>
+
+#include "protocol/dispatch.h"
+#include "protocol/framer.h"
+#include "session/client_socket.h"
+#include "session/config_dialog.h"
+#include "session/connection_settings.h"
+#include "session/login_dialog.h"
+#include "session/session_controller.h"
+#include "session/session_state.h"
+#include "shell/clock.h"
+#include "shell/error_log.h"
+#include "shell/error_report.h"
+#include "shell/loading_window.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "shell/msgbox_window.h"
+#include "shell/program_folder.h"
+#include "shell/word_dict.h"
+
+namespace qv {
+
+class Terminal {
+public:
+    // version is "major.minor.revision".
+    Terminal(ProgramFolder folder, const QString& version);
+
+    // The main window's load: shows it, reads login.txt, sets the logged-off menus and shows the
+    // log-on dialog. Nothing touches the network until OK is pressed there.
+    void start();
+
+    frmMain& mainWindow() { return m_main; }
+    SessionController& session() { return m_session; }
+
+private:
+    void wireSessionToMainWindow();
+    void wireMainWindowToSession();
+
+    // Foundation.
+    ProgramFolder m_folder;
+    Clock m_clock;
+    QtMessageBoxService m_boxes;
+    ErrorLog m_errorLog;
+    ErrorReporter m_errors;
+    WordDict m_words;
+
+    // Session data and the wire.
+    SessionState m_state;
+    ConnectionSettings m_settings;
+    LoginFile m_loginFile;
+    MessageDispatcher m_dispatcher;
+    ReceiveFramer m_framer;
+    TcpClientSocket m_socket;
+
+    // Windows: the main window first, since the others live inside it.
+    frmMain m_main;
+    MessageWindow m_messages;
+    LoadingWindow m_loading;
+    frmLogin* m_login;    // owned by the main window
+    frmConfig* m_config;  // owned by the main window
+
+    SessionController m_session;
+};
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+// frmConfig, the link configuration dialog reached from the log-on dialog's Link... button: the
+// server address, port, proxy name and proxy flag of the "ConnectionSettings" section of login.txt.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "session/connection_settings.h"
+
+namespace qv {
+
+class frmConfig : public QDialog {
+    Q_OBJECT
+public:
+    frmConfig(ConnectionSettings& settings, LoginFile& loginFile, MessageBoxService& boxes,
+              const QString& imgFolder, QWidget* parent = nullptr);
+
+    // The dialog's load: the boxes show the settings in memory.
+    void Form_Load();
+    // Loads and shows the dialog without waiting for it.
+    void showDialog();
+
+    void cmdOK_Click();
+    void cmdCancel_Click() { hide(); }
+
+    QLineEdit* txtHostName() const { return m_txtHostName; }
+    QLineEdit* txtSocketPort() const { return m_txtSocketPort; }
+    QLineEdit* txtProxy() const { return m_txtProxy; }
+    QCheckBox* chkProxy() const { return m_chkProxy; }
+
+private:
+    ConnectionSettings& m_settings;
+    LoginFile& m_loginFile;
+    MessageBoxService& m_boxes;
+    QLineEdit* m_txtHostName;
+    QLineEdit* m_txtSocketPort;
+    QLineEdit* m_txtProxy;
+    QCheckBox* m_chkProxy;
+};
+
+}  // namespace qv

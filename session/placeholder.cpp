@@ -1,1 +1,0 @@
-// Placeholder until the session layer's first source lands.

@@ -1,0 +1,429 @@
+#include "session/session_controller.h"
+
+#include <cmath>
+
+#include "session/msg_sender.h"
+
+namespace qv {
+
+namespace {
+
+const QString kLoginType = QStringLiteral("T");
+const QString kMnuLogin = QStringLiteral("mnuLogin");
+const QString kMnuDisconnect = QStringLiteral("mnuDisconnect");
+const QString kMnuRateMonitorMaster = QStringLiteral("mnuRateMonitorMaster");
+
+ErrorScope cAction() {
+    return ErrorScope::ofClass(QStringLiteral("CAction"));
+}
+ErrorScope frmMainScope() {
+    return ErrorScope::ofForm(QStringLiteral("frmMain"));
+}
+ErrorScope frmLoginScope() {
+    return ErrorScope::ofForm(QStringLiteral("frmLogin"));
+}
+
+// A CHR(n) field decoded in the code page: NULs as spaces, trimmed.
+QString codePageText(const FieldReader& body, size_t offset, size_t n, const CodePage& codePage) {
+    const ByteSpan bytes = body.span(offset, n);
+    QByteArray raw(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    raw.replace('\0', ' ');
+    return codePage.decode(raw).trimmed();
+}
+
+}  // namespace
+
+QDateTime dateTimeFromOle(double days) {
+    // Beyond year 9999 or before year 100 the value is not a date the server can mean.
+    if (!std::isfinite(days) || days > 2958465.999 || days < -657434.0)
+        throw TerminalFault("the server time is not a date");
+    const double whole = std::trunc(days);
+    const auto msecsOfDay = static_cast<qint64>(std::llround(std::fabs(days - whole) * 86400000.0));
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    return QDateTime(date, QTime(0, 0)).addMSecs(msecsOfDay);
+}
+
+QDateTime G_CalSystemTime(const Clock& clock, const SessionState& state) {
+    return clock.now().addSecs(state.ServerTimeOffset);
+}
+
+QDate G_CalSystemDate(const Clock& clock, const SessionState& state) {
+    return G_CalSystemTime(clock, state).date();
+}
+
+SessionController::SessionController(Parts parts, QObject* parent)
+    : QObject(parent),
+      m_state(parts.state),
+      m_settings(parts.settings),
+      m_loginFile(parts.loginFile),
+      m_socket(parts.socket),
+      m_framer(parts.framer),
+      m_errors(parts.errors),
+      m_words(parts.words),
+      m_clock(parts.clock),
+      m_messages(parts.messages),
+      m_loading(parts.loading),
+      m_login(parts.login),
+      m_langFolder(std::move(parts.langFolder)) {
+    m_tmrHeartBeat.setObjectName(QStringLiteral("tmrHeartBeat"));
+    m_tmrHeartBeat.setInterval(kHeartBeatInterval);
+    m_tmrReConnect.setObjectName(QStringLiteral("tmrReConnect"));
+    m_tmrReConnect.setInterval(kReconnectInterval);
+    connect(&m_tmrHeartBeat, &QTimer::timeout, this, &SessionController::tmrHeartBeat_Timer);
+    connect(&m_tmrReConnect, &QTimer::timeout, this, &SessionController::tmrReConnect_Timer);
+    connect(&m_login.TmrLogin(), &QTimer::timeout, this, &SessionController::TmrLogin_Timer);
+    connect(&m_login, &frmLogin::cmdOK_Click, this, &SessionController::cmdOK_Click);
+    connect(&m_login, &frmLogin::cmdCancel_Click, this, &SessionController::cmdCancel_Click);
+    connect(&m_socket, &ClientSocket::Connect, this, &SessionController::Winsock1_Connect);
+    connect(&m_socket, &ClientSocket::Error, this, &SessionController::Winsock1_Error);
+}
+
+QString SessionController::word(const char* key) const {
+    return m_words.G_ReturnWords(QLatin1String(key));
+}
+
+void SessionController::registerMessages(MessageDispatcher& dispatcher) {
+    dispatcher.on(15, [this](const FieldReader&) { onLogonAccepted(); });
+    dispatcher.on(16, [this](const FieldReader&) { onLogonRefused(); });
+    dispatcher.on(17, [this](const FieldReader&) { onReLogonAccepted(); });
+    dispatcher.on(18, [this](const FieldReader&) { m_errors.boxes().show(QStringLiteral("Relogin Fail")); });
+    dispatcher.on(1573, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
+    dispatcher.on(43, [this](const FieldReader&) {
+        if (reloadShortcut())
+            m_socket.sendEmpty(kActiveTradeRecoveryRequest);
+        else
+            CMsgSender::SendSystemInfoRequest(m_socket);
+    });
+    dispatcher.on(1586, [this](const FieldReader&) { m_state.SystemParamDict.clear(); });
+    dispatcher.on(1587, [this](const FieldReader& body) { onSystemParameter(body); });
+    dispatcher.on(1588, [this](const FieldReader&) { m_socket.sendEmpty(kActiveTradeRecoveryRequest); });
+    dispatcher.on(1433, [this](const FieldReader&) { m_socket.sendEmpty(kActiveOrderRecoveryRequest); });
+    dispatcher.on(1423, [this](const FieldReader&) { m_socket.sendEmpty(kOpenPositionsRecoveryRequest); });
+    dispatcher.on(1583, [this](const FieldReader&) {
+        if (reloadShortcut())
+            Act_InitTypeOneEnd_ReConnect();
+        else
+            CMsgSender::SendSystemDayRequest(m_socket);
+    });
+    dispatcher.on(84, [this](const FieldReader& body) { onSystemDay(body.f64(0)); });
+    dispatcher.on(199, [this](const FieldReader&) { m_state.HeartBeatCount = 0; });
+}
+
+void SessionController::Form_Load() {
+    m_state.ReLogonFlag = false;
+    m_state.InitialLoadDone = false;
+    m_loginFile.Act_LoginIniLoad(m_settings, m_state.CurrentClientCode);
+    m_login.Form_Load(m_state.CurrentClientCode, m_settings.LoginSite);
+    emit connectionPictureChanged(frmMain::kPictureDisconnected);
+    Act_MidiLoadAllowMenu_Main();
+    emit menuCheckedChanged(kMnuLogin, true);
+    m_tmrHeartBeat.start();
+}
+
+void SessionController::Act_MidiLoadAllowMenu_Main() {
+    emit menuStateChanged(MenuState::LoggedOff);
+    m_login.showDialog();
+}
+
+void SessionController::mnuLogin_Click() {
+    m_errors.guard(frmMainScope(), QStringLiteral("mnuLogin_Click"), [&] {
+        emit menuCheckedChanged(kMnuLogin, true);
+        m_login.showDialog();
+    });
+}
+
+void SessionController::cmdOK_Click() {
+    m_errors.guard(frmLoginScope(), QStringLiteral("cmdOK_Click"), [&] {
+        emit menuCheckedChanged(kMnuLogin, false);
+        emit menuStateChanged(MenuState::LogOnInProgress);
+
+        m_settings.LoginSite = m_login.loginSite();
+        if (m_settings.LoginSite == QLatin1String("D"))
+            m_loginFile.readDemoLink(m_settings);
+        else
+            m_loginFile.takeProductionLink(m_settings);
+        m_loginFile.writeLastSite(m_settings.LoginSite);
+
+        m_settings.LanguageFileName = m_login.Act_CheckLang_frmLogin();
+        m_state.codePage = CodePage::forLanguageFile(m_settings.LanguageFileName);
+        m_words.Act_ReadFile_Lang(m_langFolder, m_langFolder + QLatin1Char('/') + m_settings.LanguageFileName,
+                                  m_state.codePage);
+
+        // A new log-on starts unanswered: the time-out must see the answer to this one.
+        m_state.LoggedOn = false;
+        ConnectToServer();
+
+        const QString user = m_login.userName().trimmed();
+        m_loginFile.writeLastLogon(user);
+        m_login.TmrLogin().start();
+        m_state.CurrentClientCode = user;
+        m_state.UserPassword = m_login.password().trimmed();
+        m_login.hideDialog();
+    });
+}
+
+void SessionController::cmdCancel_Click() {
+    m_errors.guard(frmLoginScope(), QStringLiteral("cmdCancel_Click"), [&] {
+        emit menuCheckedChanged(kMnuLogin, false);
+        m_login.TmrLogin().stop();
+        m_login.hideDialog();
+    });
+}
+
+void SessionController::TmrLogin_Timer() {
+    m_errors.guard(frmLoginScope(), QStringLiteral("TmrLogin_Timer"), [&] {
+        m_login.TmrLogin().stop();
+        if (!m_state.LoggedOn) {
+            m_errors.boxes().show(
+                QStringLiteral("Server cannot be connected right now, please try again later."));
+            m_socket.close();
+        }
+    });
+}
+
+void SessionController::ConnectToServer() {
+    m_socket.connectToServer(m_settings.Host, m_settings.Port);
+}
+
+void SessionController::sendLogon() {
+    if (m_state.ReLogonFlag) {
+        CMsgSender::ReLogonToServer(m_socket, m_state.CurrentClientCode, m_state.UserPassword, kLoginType,
+                                    m_state.codePage);
+    } else {
+        CMsgSender::LogonToServer(m_socket, m_login.userName(), m_login.password(), kLoginType,
+                                  m_state.codePage);
+    }
+}
+
+void SessionController::Winsock1_Connect() {
+    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Connect"), [&] {
+        m_tmrHeartBeat.start();
+        // Beats left unanswered on an earlier connection say nothing about this one.
+        m_state.HeartBeatCount = 0;
+        switch (m_settings.ConnectThruProxy) {
+            case 1:
+                m_framer.reset(ReceiveFramer::kExpectProxyReply);
+                CMsgSender::LogonToProxy(m_socket, m_login.userName().trimmed(),
+                                         m_settings.ProxyConnectionName, m_state.codePage);
+                break;
+            case 0:
+                m_framer.reset(ReceiveFramer::kExpectHeader);
+                sendLogon();
+                break;
+            default:
+                m_framer.reset(m_framer.receiveState());
+                break;
+        }
+    });
+}
+
+void SessionController::proxyAccepted() {
+    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_DataArrival"), [&] { sendLogon(); });
+}
+
+void SessionController::Winsock1_Error(int code, const QString& description) {
+    if (code != SocketErrorCode::kConnectionAborted && code != SocketErrorCode::kConnectionReset)
+        return;
+    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"), [&] {
+        m_login.TmrLogin().stop();
+        m_tmrHeartBeat.stop();
+        m_socket.close();
+        m_state.l_Reconnect = 1;
+        emit connectionPictureChanged(frmMain::kPictureDisconnected);
+        const char* key = code == SocketErrorCode::kConnectionAborted ? "M140" : "M141";
+        m_messages.showMessage(word(key) + QLatin1Char(' ') + description);
+        Act_ClearUp_ReConnect();
+        m_tmrReConnect.start();
+    });
+}
+
+void SessionController::showLogonScreenClosed() {
+    m_loading.load();
+    m_login.TmrLogin().stop();
+    m_login.cmdOK()->setEnabled(false);
+    m_login.hideDialog();
+}
+
+void SessionController::onLogonAccepted() {
+    m_state.LoggedOn = true;
+    m_state.ReLogonFlag = true;
+    showLogonScreenClosed();
+    m_tmrHeartBeat.setInterval(kHeartBeatInterval);
+    m_tmrHeartBeat.start();
+    Act_Init_Setting();
+    Act_Init_Request();
+    emit connectionPictureChanged(frmMain::kPictureConnected);
+}
+
+void SessionController::onLogonRefused() {
+    m_state.LoggedOn = false;
+    m_login.TmrLogin().stop();
+    m_socket.close();
+    m_errors.boxes().show(QStringLiteral("Logon Failed"));
+}
+
+void SessionController::onReLogonAccepted() {
+    m_tmrReConnect.stop();
+    m_messages.showMessage(word("M147"));
+    Act_Init_ReConnect();
+}
+
+void SessionController::Act_Init_Setting() {
+    m_errors.guard(cAction(), QStringLiteral("Act_Init_Setting"), [&] {
+        m_state.PriceUpdateState = u'S';
+        emit initSetting();
+        emit menuWordsChanged();
+    });
+}
+
+void SessionController::Act_Init_Request() {
+    m_errors.guard(cAction(), QStringLiteral("Act_Init_Request"),
+                   [&] { m_socket.sendEmpty(kContractInfoRequest); });
+}
+
+void SessionController::onSystemParameter(const FieldReader& body) {
+    const QString name = codePageText(body, 0, 30, m_state.codePage);
+    const QString value = codePageText(body, 30, 20, m_state.codePage);
+    m_state.SystemParamDict.set(name, value);
+}
+
+void SessionController::Act_CalTimeDifferent(const QDateTime& serverTime) {
+    m_state.ServerTimeOffset = m_clock.now().secsTo(serverTime);
+}
+
+void SessionController::onSystemDay(double serverTime) {
+    const QDateTime server = dateTimeFromOle(serverTime);
+    m_state.InitialLoadDone = true;
+    Act_CalTimeDifferent(server);
+    emit loadViewForms();
+    m_loading.unload();
+    emit menuStateChanged(MenuState::Ready);
+    emit showPriceFeed();
+    emit showActiveTrades();
+    emit showActiveOrders();
+    emit showOpenPositions();
+    emit initialLoadFinished();
+    m_state.ReconnectingFlag = false;
+}
+
+void SessionController::tmrHeartBeat_Timer() {
+    m_errors.guard(frmMainScope(), QStringLiteral("tmrHeartBeat_Timer"), [&] {
+        const ClientSocket::State state = m_socket.state();
+        if (state == ClientSocket::State::Connected) {
+            CMsgSender::SendHeartBeat(m_socket);
+            if (m_state.HeartBeatCount < kUnansweredBeatsBeforeWarning) {
+                ++m_state.HeartBeatCount;
+            } else {
+                m_state.HeartBeatCount = 0;
+                m_messages.showMessage(
+                    QStringLiteral("The Network is unstable, please check the connection."));
+            }
+        } else if (state == ClientSocket::State::Error || state == ClientSocket::State::Closing) {
+            m_errors.boxes().show(word("M139"));
+            m_messages.showMessage(word("M139"));
+        }
+    });
+}
+
+void SessionController::Act_ClearUp_ReConnect() {
+    m_errors.guard(cAction(), QStringLiteral("Act_ClearUp_ReConnect"), [&] {
+        m_tmrHeartBeat.stop();
+        m_state.PriceUpdateState = u'S';
+        m_state.ReconnectingFlag = true;
+        if (m_state.InitialLoadDone) {
+            emit menuStateChanged(MenuState::Reconnecting);
+            emit clearUpKeepWindows();
+        } else {
+            m_state.SystemParamDict.clear();
+            emit clearUpReloadAll();
+        }
+    });
+}
+
+void SessionController::tmrReConnect_Timer() {
+    m_errors.guard(frmMainScope(), QStringLiteral("tmrReConnect_Timer"), [&] {
+        m_socket.close();
+        if (m_state.l_Reconnect > kMaxReconnectAttempts) {
+            m_errors.boxes().show(
+                QStringLiteral("Network has problem, please hit Disconnect in menu bar and Login again."));
+        } else {
+            m_messages.showMessage(word("M142") + QLatin1Char(' ') + QString::number(m_state.l_Reconnect) +
+                                   QStringLiteral(" / 40"));
+            ConnectToServer();
+        }
+        // The count stops just past the limit, so a session left alone for days cannot wrap it.
+        if (m_state.l_Reconnect <= kMaxReconnectAttempts)
+            ++m_state.l_Reconnect;
+    });
+}
+
+void SessionController::Act_Init_ReConnect() {
+    m_errors.guard(cAction(), QStringLiteral("Act_Init_ReConnect"), [&] {
+        m_state.PriceUpdateState = u'A';
+        m_state.LoggedOn = true;
+        m_state.ReLogonFlag = true;
+        m_tmrHeartBeat.setInterval(kHeartBeatInterval);
+        m_tmrHeartBeat.start();
+        emit initReconnect();
+        if (m_state.InitialLoadDone) {
+            m_socket.sendEmpty(kFxPriceRequest);
+            return;
+        }
+        showLogonScreenClosed();
+        Act_Init_Setting();
+        Act_Init_Request();
+        emit connectionPictureChanged(frmMain::kPictureConnected);
+    });
+}
+
+void SessionController::Act_InitTypeOneEnd_ReConnect() {
+    m_errors.guard(cAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+        emit initTypeOneEndReconnect();
+        emit menuStateChanged(MenuState::Ready);
+        m_state.ReconnectingFlag = false;
+    });
+}
+
+void SessionController::mnuDisconnect_Click() {
+    m_errors.guard(frmMainScope(), QStringLiteral("mnuDisconnect_Click"), [&] {
+        m_state.ReLogonFlag = false;
+        emit menuCheckedChanged(kMnuLogin, true);
+        Act_Disconnect();
+        Act_DisConnectCloseRSClosefrm_Main();
+        m_state.InitialLoadDone = false;
+        emit rateMonitorUnload();
+        emit menuEnabledChanged(kMnuRateMonitorMaster, false);
+    });
+}
+
+void SessionController::Act_Disconnect() {
+    m_errors.guard(cAction(), QStringLiteral("Act_Disconnect"), [&] {
+        m_tmrReConnect.stop();
+        m_state.ReconnectingFlag = false;
+        m_state.ReLogonFlag = false;
+        // Without this a second log-on in the same run would never time out.
+        m_state.LoggedOn = false;
+        m_login.TmrLogin().stop();
+        m_tmrHeartBeat.stop();
+        m_socket.close();
+        emit connectionPictureChanged(frmMain::kPictureDisconnected);
+        emit menuEnabledChanged(kMnuDisconnect, false);
+        m_login.cmdOK()->setEnabled(true);
+        emit menuEnabledChanged(kMnuLogin, true);
+    });
+}
+
+void SessionController::Act_DisConnectCloseRSClosefrm_Main() {
+    m_errors.guard(cAction(), QStringLiteral("Act_DisConnectCloseRSClosefrm_Main"), [&] {
+        m_state.SystemParamDict.clear();
+        m_state.PriceUpdateState = u'S';
+        emit disconnectCloseAll();
+        m_messages.unload();
+        m_loading.unload();
+        m_login.clearPassword();
+        m_state.UserPassword.clear();
+        Act_MidiLoadAllowMenu_Main();
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,111 @@
+// frmMain, the multi-document main window: the menu tree, the status bar with the connection
+// picture, the MDI area that holds every other window, and the two image lists. It knows nothing of
+// the session: each menu command is a signal, and the menu states, ticks and pictures are set
+// through its slots; the composition root in app/ connects both sides.
+#pragma once
+
+#include <QAction>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+
+#include "shell/image_list.h"
+#include "shell/word_dict.h"
+
+namespace qv {
+
+// The enabled states of the menus, one per session state of the log-on life.
+enum class MenuState {
+    LoggedOff,        // program start, user disconnect
+    LogOnInProgress,  // OK pressed until the initial load is complete (or abandoned)
+    Ready,            // initial load complete
+    Reconnecting,     // connection lost after a complete load, until the reload ends
+};
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kLeftTwips = 0;
+    static constexpr int kTopTwips = 0;
+    static constexpr int kWidthTwips = 15400;
+    static constexpr int kHeightTwips = 11100;
+
+    // Status pictures of MasterImageList shown in panel 2.
+    static constexpr int kPictureConnected = 1;
+    static constexpr int kPictureDisconnected = 2;
+
+    // version is "major.minor.revision"; imgFolder holds osmeria.ico and the image list pictures.
+    frmMain(const QString& version, const QString& imgFolder, QWidget* parent = nullptr);
+
+    static QString titleFor(const QString& version);
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    // Where the full-area screens (log-on dialog, loading screen) are placed, top-left at 0,0.
+    QWidget* childHost() const;
+    // A menu entry by its name ("mnuLogin", ...); nullptr for an unknown name.
+    QAction* menuItem(const QString& name) const;
+    QStringList menuNames() const;
+
+    const ImageList& MasterImageList() const { return m_masterImages; }
+    const ImageList& ButtonImageList() const { return m_buttonImages; }
+    QStatusBar* sbrStatus() const;
+    int connectionPicture() const { return m_picture; }
+
+public slots:
+    // Act_MidiLoadAllowMenu_Main (LoggedOff), Act_AfterGetInitDataAllowMenu_Main (Ready), and the
+    // states in between.
+    void setMenuState(qv::MenuState state);
+    void setMenuEnabled(const QString& name, bool enabled);
+    void setMenuChecked(const QString& name, bool checked);
+    // Panel 2: a picture of MasterImageList by its 1-based index.
+    void setConnectionPicture(int image);
+    // Panel 1: a short line of text.
+    void setStatusText(const QString& text);
+    // Menu captions from the language words (after each accepted log-on).
+    void Act_InitMenuWords_frmMain(const qv::WordDict& words);
+
+signals:
+    void mnuLogin_Click();
+    void mnuDisconnect_Click();
+    void mnuRatePrice_Click();
+    void mnuRateMonitorMaster_Click();
+    void mnuActiveTrade_Click();
+    void mnuInactiveTrade_Click();
+    void mnuActiveOrder_Click();
+    void mnuViewInactiveOrders_Click();
+    void mnuOpenPos_Click();
+    void mnuAddNewOrder_Click();
+    void mnuRefreshPL_Click();
+    void mnuClientEnquiry_Click();
+    void mnuChangePassword_Click();
+    void mnuNews_Click();
+    void mnuChart_Click();
+    // The main window is closing and the program ends.
+    void Form_Unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* addSubMenu(const QString& name, const QString& caption);
+    void buildMenus();
+    void buildStatusBar();
+    // A view command: ticks its entry and is passed on when a window answers it; otherwise the
+    // entry stays unticked and nothing happens.
+    void connectViewCommand(QAction* item, void (frmMain::*signal)());
+    void connectCommand(QAction* item, void (frmMain::*signal)());
+
+    QMdiArea* m_mdi;
+    QHash<QString, QAction*> m_items;
+    QStringList m_order;
+    QLabel* m_panel1 = nullptr;
+    QLabel* m_panel2 = nullptr;
+    int m_picture = 0;
+    ImageList m_masterImages;
+    ImageList m_buttonImages;
+};
+
+}  // namespace qv

@@ -1,0 +1,199 @@
+// The session against the real demo server: log-on, the whole initial-load chain, a refused
+// log-on, the proxy exchange, and a server that goes away and comes back. The server is started on
+// a free loopback port for each test.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "session/receive_path.h"
+#include "session/session_controller.h"
+
+namespace qv {
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+class DemoServerProcess {
+public:
+    ~DemoServerProcess() { stop(); }
+
+    // Starts the server; port 0 takes a free one. Returns the port it listens on, or 0.
+    quint16 start(quint16 port, const QStringList& extra = {}) {
+        m_process = std::make_unique<QProcess>();
+        m_process->setProgram(QStringLiteral(QV_RUNTIME_DIR "/quorvane-demo-server"));
+        m_process->setArguments(QStringList{QStringLiteral("--port"), QString::number(port)} + extra);
+        m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        m_process->start();
+        if (!m_process->waitForStarted(5000))
+            return 0;
+        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+        QByteArray out;
+        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
+            m_process->waitForReadyRead(100);
+            out += m_process->readAllStandardOutput();
+        }
+        const auto match = listening.match(QString::fromLatin1(out));
+        return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
+    }
+
+    void stop() {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000))
+            m_process->kill();
+        m_process->waitForFinished(3000);
+        m_process.reset();
+    }
+
+    void kill() {
+        if (!m_process)
+            return;
+        m_process->kill();
+        m_process->waitForFinished(3000);
+        m_process.reset();
+    }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
+class SessionAgainstDemoServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral(QV_RUNTIME_DIR "/quorvane-demo-server")))
+            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(QStringLiteral("lang")));
+        QFile words(dir.filePath(QStringLiteral("lang/DefinEng.dat")));
+        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+        words.write("M141\tConnection reset\r\nM142\tReconnecting\r\nM147\tReconnected\r\n");
+    }
+
+    void startServer(const QStringList& extra = {}) {
+        port = server.start(0, extra);
+        ASSERT_NE(port, 0) << "the demo server did not report its port";
+    }
+
+    void build(int proxy = 0) {
+        QFile login(dir.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
+        login.write(QStringLiteral(
+                        "[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
+                        "ConnectThruProxy=%2\r\nProxyConnectionName=QZ\r\n")
+                        .arg(port)
+                        .arg(proxy)
+                        .toLatin1());
+        login.close();
+        loginFile = std::make_unique<LoginFile>(login.fileName(), DeploymentSettings{}, errors);
+        session = std::make_unique<SessionController>(
+            SessionController::Parts{state, settings, *loginFile, socket, framer, errors, wordDict, clock,
+                                     messages, loading, loginDialog, dir.filePath(QStringLiteral("lang"))});
+        connectReceivePath(socket, framer, dispatcher, errors,
+                           {nullptr, [this] { session->proxyAccepted(); }});
+        session->registerMessages(dispatcher);
+        for (auto [signal, name] :
+             {std::pair{&SessionController::loadViewForms, "loadViewForms"},
+              std::pair{&SessionController::showPriceFeed, "showPriceFeed"},
+              std::pair{&SessionController::showOpenPositions, "showOpenPositions"},
+              std::pair{&SessionController::clearUpKeepWindows, "clearUpKeepWindows"},
+              std::pair{&SessionController::initTypeOneEndReconnect, "initTypeOneEndReconnect"}})
+            QObject::connect(session.get(), signal, [this, name = name] { hooks.emplace_back(name); });
+    }
+
+    void logOn(const QString& password = QStringLiteral("demo1")) {
+        session->Form_Load();
+        loginDialog.txtUserName()->setText(QStringLiteral("DEMO01"));
+        loginDialog.txtPassword()->setText(password);
+        session->cmdOK_Click();
+    }
+
+    bool waitForLoad() {
+        return QTest::qWaitFor([this] { return state.InitialLoadDone && !state.ReconnectingFlag; }, kWaitMs);
+    }
+
+    QTemporaryDir dir;
+    DemoServerProcess server;
+    quint16 port = 0;
+    RecordingMessageBoxService boxes;
+    Clock clock;
+    ErrorLog log{QString(), clock};
+    ErrorReporter errors{boxes, clock, log};
+    WordDict wordDict{errors};
+    SessionState state;
+    ConnectionSettings settings;
+    std::unique_ptr<LoginFile> loginFile;
+    MessageDispatcher dispatcher;
+    ReceiveFramer framer;
+    TcpClientSocket socket;
+    MessageWindow messages{wordDict, errors, QString()};
+    LoadingWindow loading{wordDict, boxes, errors};
+    frmLogin loginDialog{QString()};
+    std::unique_ptr<SessionController> session;
+    std::vector<std::string> hooks;
+};
+
+TEST_F(SessionAgainstDemoServer, LogOnRunsTheWholeChain) {
+    startServer();
+    build();
+    logOn();
+    ASSERT_TRUE(waitForLoad()) << boxes.lastText().toStdString();
+    EXPECT_TRUE(state.LoggedOn);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"loadViewForms", "showPriceFeed", "showOpenPositions"}));
+    EXPECT_FALSE(loading.isLoaded());
+    EXPECT_LE(std::abs(state.ServerTimeOffset), 5);
+    for (const auto& box : boxes.shown())
+        EXPECT_FALSE(box.text.startsWith(QStringLiteral("Error Detected"))) << box.text.toStdString();
+
+    // The server answers the heart-beat, so the count does not climb.
+    session->tmrHeartBeat_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state.HeartBeatCount == 0; }, kWaitMs));
+}
+
+TEST_F(SessionAgainstDemoServer, AWrongPasswordIsRefused) {
+    startServer();
+    build();
+    logOn(QStringLiteral("wrong"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return boxes.lastText() == QStringLiteral("Logon Failed"); }, kWaitMs));
+    EXPECT_FALSE(state.LoggedOn);
+    EXPECT_EQ(socket.state(), ClientSocket::State::Closed);
+}
+
+TEST_F(SessionAgainstDemoServer, TheProxyExchangeComesFirstWhenAsked) {
+    startServer({QStringLiteral("--proxy")});
+    build(1);
+    logOn();
+    ASSERT_TRUE(waitForLoad()) << boxes.lastText().toStdString();
+}
+
+TEST_F(SessionAgainstDemoServer, AServerThatGoesAwayIsReconnectedAndReloaded) {
+    startServer();
+    build();
+    logOn();
+    ASSERT_TRUE(waitForLoad());
+    hooks.clear();
+
+    server.kill();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return session->tmrReConnect().isActive(); }, kWaitMs));
+    EXPECT_EQ(hooks, std::vector<std::string>{"clearUpKeepWindows"});
+    EXPECT_TRUE(messages.text().startsWith(QStringLiteral("Connection reset")));
+
+    ASSERT_EQ(server.start(port), port);
+    session->tmrReConnect().stop();  // the test ticks by hand
+    session->tmrReConnect_Timer();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !state.ReconnectingFlag; }, kWaitMs))
+        << boxes.lastText().toStdString();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"clearUpKeepWindows", "initTypeOneEndReconnect"}));
+    EXPECT_EQ(messages.text(), QStringLiteral("Reconnected"));
+    EXPECT_TRUE(state.LoggedOn);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include "session/config_dialog.h"
+#include "session_harness.h"
+
+namespace qv::testing {
+namespace {
+
+class LoginSettings : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("login.txt")); }
+    LoginFile file() { return LoginFile(path(), DeploymentSettings{}, errors); }
+
+    QTemporaryDir dir;
+    RecordingMessageBoxService boxes;
+    Clock clock;
+    ErrorLog log{QString(), clock};
+    ErrorReporter errors{boxes, clock, log};
+};
+
+TEST_F(LoginSettings, MissingEmptyPartialOrJunkFilesFallBackToDefaults) {
+    const QString missing = QStringLiteral("Login File is Missing, please contract IT support.");
+    const struct Case {
+        const char* name;
+        std::optional<QByteArray> content;
+        QString site, host;
+        int port;
+        int proxy;
+        QString proxyName, user, message;
+    } cases[] = {
+        {"missing", std::nullopt, "P", "127.0.0.1", 56790, 0, "QZ", "", missing},
+        {"empty", QByteArray(), "P", "127.0.0.1", 56790, 0, "QZ", "", ""},
+        {"complete",
+         QByteArray("[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=demo.host\r\nPort=1234\r\n"
+                    "ConnectThruProxy=1\r\nProxyConnectionName=PX\r\n[ClientLogon]\r\nLogon=DEMO01\r\n"),
+         "D", "demo.host", 1234, 1, "PX", "DEMO01", ""},
+        {"cut off in a key", QByteArray("[ConnectionSettings]\r\nHost=prod.host\r\nPo"), "P", "prod.host",
+         56790, 0, "QZ", "", ""},
+        {"numbers that are not", QByteArray("[ConnectionSettings]\r\nPort=12ab\r\nConnectThruProxy=yes\r\n"),
+         "P", "127.0.0.1", 56790, 0, "QZ", "", ""},
+        {"port out of range", QByteArray("[ConnectionSettings]\r\nPort=70000\r\n"), "P", "127.0.0.1", 56790,
+         0, "QZ", "", ""},
+        {"binary junk", QByteArray("\x00\xff[\x01=\n\n]]]==\r\x80\x81", 14), "P", "127.0.0.1", 56790, 0, "QZ",
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (c.content)
+            writeFile(path(), *c.content);
+        boxes.clear();
+        ConnectionSettings settings;
+        QString user = QStringLiteral("stale");
+        file().Act_LoginIniLoad(settings, user);
+        EXPECT_EQ(settings.LoginSite, c.site);
+        EXPECT_EQ(settings.Host, c.host);
+        EXPECT_EQ(settings.Port, c.port);
+        EXPECT_EQ(settings.ConnectThruProxy, c.proxy);
+        EXPECT_EQ(settings.ProxyConnectionName, c.proxyName);
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(boxes.lastText(), c.message);
+    }
+}
+
+TEST_F(LoginSettings, DeploymentFileGivesTheHouseAddresses) {
+    const QString deploy = dir.filePath(QStringLiteral("deploy.ini"));
+    EXPECT_EQ(DeploymentSettings::read(deploy, boxes).defaultDemoServer, QStringLiteral("127.0.0.1"));
+    writeFile(deploy, "[Deployment]\r\nDefaultServer=a.example\r\nDefaultDemoServer=b.example\r\n");
+    const DeploymentSettings settings = DeploymentSettings::read(deploy, boxes);
+    EXPECT_EQ(settings.defaultServer, QStringLiteral("a.example"));
+    EXPECT_EQ(settings.defaultDemoServer, QStringLiteral("b.example"));
+    EXPECT_EQ(settings.productionProxy, QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(LoginSettings, LinkDialogRefusesABadPortAndWritesAGoodOne) {
+    ConnectionSettings settings{QStringLiteral("old.host"), 1111, 0, QStringLiteral("QZ")};
+    LoginFile loginFile = file();
+    frmConfig config(settings, loginFile, boxes, QString());
+    config.showDialog();
+    EXPECT_EQ(config.txtHostName()->text(), QStringLiteral("old.host"));
+    EXPECT_EQ(config.txtSocketPort()->text(), QStringLiteral("1111"));
+
+    config.txtHostName()->setText(QStringLiteral("new.host"));
+    config.txtProxy()->setText(QStringLiteral(" px9 "));
+    config.chkProxy()->setChecked(true);
+    config.txtSocketPort()->setText(QStringLiteral("12a"));
+    config.cmdOK_Click();
+    EXPECT_EQ(boxes.lastText(), QStringLiteral("Port number is invalid!"));
+    EXPECT_EQ(settings.Port, 0);
+    EXPECT_EQ(settings.Host, QStringLiteral("new.host"));
+    EXPECT_FALSE(config.isHidden());
+    EXPECT_FALSE(QFile::exists(path()));
+
+    config.txtSocketPort()->setText(QStringLiteral("7001"));
+    config.cmdOK_Click();
+    EXPECT_TRUE(config.isHidden());
+    const QByteArray written = readFile(path());
+    EXPECT_TRUE(written.contains("[ConnectionSettings]"));
+    EXPECT_TRUE(written.contains("Host=new.host"));
+    EXPECT_TRUE(written.contains("Port=7001"));
+    EXPECT_TRUE(written.contains("ConnectThruProxy=1"));
+    EXPECT_TRUE(written.contains("ProxyConnectionName=PX9"));
+}
+
+class LogOnDialog : public ::testing::Test {
+protected:
+    frmLogin login{QString()};
+};
+
+TEST_F(LogOnDialog, FocusStartsInThePasswordWhenTheUserIsKnown) {
+    login.Form_Load(QStringLiteral("DEMO01"), QStringLiteral("D"));
+    login.showDialog();
+    EXPECT_EQ(login.focusWidget(), login.txtPassword());
+    EXPECT_EQ(login.loginSite(), QStringLiteral("D"));
+
+    frmLogin fresh{QString()};
+    fresh.Form_Load(QString(), QStringLiteral("P"));
+    fresh.showDialog();
+    EXPECT_EQ(fresh.focusWidget(), fresh.txtUserName());
+    EXPECT_EQ(fresh.loginSite(), QStringLiteral("P"));
+}
+
+TEST_F(LogOnDialog, EnterAnywhereIsOkAndEscapeIsCancel) {
+    login.Form_Load(QStringLiteral("DEMO01"), QStringLiteral("D"));
+    login.showDialog();
+    QSignalSpy ok(&login, &frmLogin::cmdOK_Click);
+    QSignalSpy cancel(&login, &frmLogin::cmdCancel_Click);
+
+    QTest::keyClicks(login.txtPassword(), QStringLiteral("pw"));
+    QTest::keyClick(login.txtPassword(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+    QTest::keyClick(login.cmdCancel(), Qt::Key_Enter);
+    EXPECT_EQ(ok.count(), 2);
+    EXPECT_EQ(cancel.count(), 0);
+    QTest::keyClick(login.txtUserName(), Qt::Key_Escape);
+    EXPECT_EQ(cancel.count(), 1);
+
+    login.cmdOK()->setEnabled(false);
+    QTest::keyClick(login.txtPassword(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 2);
+}
+
+TEST_F(LogOnDialog, PasswordIsMaskedAndTheSiteOptionsAreHidden) {
+    EXPECT_EQ(login.txtPassword()->echoMode(), QLineEdit::Password);
+    for (const char* name : {"opProduct", "opDemo", "lblProduction", "lblDemo", "picLogo"})
+        EXPECT_TRUE(login.findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+    for (const char* name : {"optEng", "optChi", "optTB", "picDemoLogo", "cmdOK", "cmdCancel", "cmdLink"})
+        EXPECT_FALSE(login.findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+    EXPECT_EQ(login.Act_CheckLang_frmLogin(), QStringLiteral("DefinEng.dat"));
+    login.findChild<QRadioButton*>(QStringLiteral("optTB"))->setChecked(true);
+    EXPECT_EQ(login.Act_CheckLang_frmLogin(), QStringLiteral("DefinTB.dat"));
+}
+
+TEST_F(LogOnDialog, NothingIsClippedAtTheDesignSize) {
+    login.showDialog();
+    for (QWidget* child : login.findChildren<QWidget*>()) {
+        if (child->isHidden() || !child->isVisibleTo(&login))
+            continue;
+        EXPECT_GE(child->width(), child->minimumSizeHint().width()) << child->objectName().toStdString();
+        const QRect inDialog(child->mapTo(&login, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(login.rect().contains(inDialog)) << child->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace qv::testing
