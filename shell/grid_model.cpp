@@ -38,11 +38,11 @@ void GridModel::setRows(int rows) {
     const int have = static_cast<int>(m_rows.size());
     if (dataRows > have) {
         beginInsertRows({}, have, dataRows - 1);
-        m_rows.resize(static_cast<size_t>(dataRows), Row(static_cast<size_t>(m_cols)));
+        m_rows.insert(m_rows.begin(), static_cast<size_t>(dataRows - have), Row(static_cast<size_t>(m_cols)));
         endInsertRows();
     } else if (dataRows < have) {
         beginRemoveRows({}, dataRows, have - 1);
-        m_rows.resize(static_cast<size_t>(dataRows));
+        m_rows.erase(m_rows.begin(), m_rows.begin() + (have - dataRows));
         endRemoveRows();
     }
 }
@@ -72,7 +72,7 @@ void GridModel::insertRowAt(int index) {
         throw std::out_of_range("grid row to insert is out of range");
     flushChanges();
     beginInsertRows({}, index - 1, index - 1);
-    m_rows.emplace(m_rows.begin() + (index - 1), static_cast<size_t>(m_cols));
+    m_rows.emplace(m_rows.end() - (index - 1), static_cast<size_t>(m_cols));
     endInsertRows();
 }
 
@@ -81,15 +81,19 @@ void GridModel::removeRowAt(int index) {
         throw std::out_of_range("grid row to remove is out of range");
     flushChanges();
     beginRemoveRows({}, index - 1, index - 1);
-    m_rows.erase(m_rows.begin() + (index - 1));
+    m_rows.erase(m_rows.end() - index);
     endRemoveRows();
 }
 
-void GridModel::throwOutOfRange() { throw std::out_of_range("grid cell is out of range"); }
+void GridModel::throwOutOfRange() {
+    throw std::out_of_range("grid cell is out of range");
+}
 
-const GridCell& GridModel::cell(int row, int col) const { return at(row, col); }
+const GridCell& GridModel::cell(int row, int col) const {
+    return at(row, col);
+}
 
-void GridModel::changed(int row, int col) {
+void GridModel::announce(int row, int col) {
     if (row == 0) {
         if (m_redraw) {
             emit headerDataChanged(Qt::Horizontal, col, col);
@@ -151,20 +155,17 @@ void GridModel::setTextLatin1(int row, int col, std::string_view text) {
     GridCell& c = at(row, col);
     const auto n = static_cast<qsizetype>(text.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (c.text.size() == n) {
-        const auto* d = reinterpret_cast<const char16_t*>(c.text.constData());
-        qsizetype i = 0;
-        while (i < n && d[i] == bytes[i])
-            ++i;
-        if (i == n)
-            return;
-    } else {
+    bool differs = c.text.size() != n;
+    if (differs)
         c.text.resize(n);
-    }
+    // One pass writes and compares; data() copies only when a view still shares the old text.
     auto* d = reinterpret_cast<char16_t*>(c.text.data());
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = 0; i < n; ++i) {
+        differs |= d[i] != bytes[i];
         d[i] = bytes[i];
-    changed(row, col);
+    }
+    if (differs)
+        changed(row, col);
 }
 
 void GridModel::setForeColor(int row, int col, const QColor& color) {
@@ -258,33 +259,35 @@ int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
 
 QVariant GridModel::cellData(const GridCell& c, int role) const {
     switch (role) {
-    case Qt::DisplayRole:
-        return c.text;
-    case Qt::ForegroundRole:
-        return c.hasFore ? QVariant(QColor(c.fore)) : QVariant();
-    case Qt::BackgroundRole:
-        return c.hasBack ? QVariant(QColor(c.back)) : QVariant();
-    case Qt::FontRole:
-        return c.fontIndex == 0 ? QVariant() : QVariant(m_fonts[static_cast<size_t>(c.fontIndex)]);
-    case Qt::TextAlignmentRole:
-        return QVariant(static_cast<int>(c.alignment));
-    case Qt::DecorationRole:
-        return c.picture.isNull() ? QVariant() : QVariant(c.picture);
-    case PictureAlignmentRole:
-        return QVariant(static_cast<int>(c.pictureAlignment));
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return c.text;
+        case Qt::ForegroundRole:
+            return c.hasFore ? QVariant(QColor(c.fore)) : QVariant();
+        case Qt::BackgroundRole:
+            return c.hasBack ? QVariant(QColor(c.back)) : QVariant();
+        case Qt::FontRole:
+            return c.fontIndex == 0 ? QVariant() : QVariant(m_fonts[static_cast<size_t>(c.fontIndex)]);
+        case Qt::TextAlignmentRole:
+            return QVariant(static_cast<int>(c.alignment));
+        case Qt::DecorationRole:
+            return c.picture.isNull() ? QVariant() : QVariant(c.picture);
+        case PictureAlignmentRole:
+            return QVariant(static_cast<int>(c.pictureAlignment));
+        default:
+            return {};
     }
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_cols)
         return {};
-    return cellData(m_rows[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())], role);
+    return cellData(dataRow(index.row() + 1)[static_cast<size_t>(index.column())], role);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,8 +1,8 @@
 // The cell store behind every grid of the terminal: rows of cells with text, colours, font,
 // alignment and picture, addressed as the windows address them (row 0 is the header row, data rows
-// from 1). The price window and the list windows write into it; qv::Grid shows it. Rows are kept
-// in a deque so that inserting at row 1, where every list adds its newest record, costs no more
-// than appending, and each write tells the view about the one cell it changed.
+// from 1). The price window and the list windows write into it; qv::Grid shows it. Data rows are
+// kept bottom first, so inserting at row 1, where every list adds its newest record, is an append,
+// and a row is found by plain indexing; each write tells the view about the one cell it changed.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -11,7 +11,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QTimer>
-#include <deque>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +24,7 @@ struct GridCell {
     bool hasFore = false;
     bool hasBack = false;
     bool bold = false;
-    int fontSize = 0;  // points; 0 is the grid's own font size
+    int fontSize = 0;   // points; 0 is the grid's own font size
     int fontIndex = 0;  // into the model's font table; 0 is the grid's own font
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment pictureAlignment = Qt::AlignLeft | Qt::AlignVCenter;
@@ -94,17 +94,31 @@ private:
         if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_cols) ||
             static_cast<unsigned>(row) >= static_cast<unsigned>(rows()))
             throwOutOfRange();
-        return row == 0 ? m_header[static_cast<size_t>(col)]
-                        : m_rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col)];
+        return row == 0 ? m_header[static_cast<size_t>(col)] : dataRow(row)[static_cast<size_t>(col)];
     }
     const GridCell& at(int row, int col) const { return const_cast<GridModel*>(this)->at(row, col); }
     [[noreturn]] static void throwOutOfRange();
-    void changed(int row, int col);
+    // Grid row r (1 and up) is stored at size - r.
+    Row& dataRow(int row) { return m_rows[m_rows.size() - static_cast<size_t>(row)]; }
+    const Row& dataRow(int row) const { return m_rows[m_rows.size() - static_cast<size_t>(row)]; }
+    // Collecting (redraw off, a data row) is the common case on the price path: kept inline.
+    void changed(int row, int col) {
+        if (m_redraw || row == 0 || m_dirtyTop < 0) {
+            announce(row, col);
+            return;
+        }
+        const int r = row - 1;
+        m_dirtyTop = std::min(m_dirtyTop, r);
+        m_dirtyBottom = std::max(m_dirtyBottom, r);
+        m_dirtyLeft = std::min(m_dirtyLeft, col);
+        m_dirtyRight = std::max(m_dirtyRight, col);
+    }
+    void announce(int row, int col);
     int fontIndexFor(bool bold, int points);
     QVariant cellData(const GridCell& cell, int role) const;
 
     Row m_header;
-    std::deque<Row> m_rows;
+    std::vector<Row> m_rows;  // bottom row first
     int m_cols = 0;
     bool m_redraw = true;
     QTimer m_flushTimer;

@@ -1,5 +1,6 @@
 #include "shell/grid_view.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +21,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(const GridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const GridCell& c = m_model.cell(index.row() + 1, index.column());
         const QRect r = option.rect;
         painter->save();
@@ -31,18 +33,32 @@ public:
             tint.setAlpha(60);
             painter->fillRect(r, tint);
         }
-        const QRect inner = r.adjusted(2, 0, -2, 0);
+        QRect inner = r.adjusted(2, 0, -2, 0);
+        Qt::Alignment alignment = c.alignment;
         if (!c.picture.isNull()) {
             const QSize size = c.picture.deviceIndependentSize().toSize().boundedTo(r.size());
-            painter->drawPixmap(QStyle::alignedRect(option.direction, c.pictureAlignment, size, inner), c.picture);
+            const QRect place = QStyle::alignedRect(option.direction, c.pictureAlignment, size, inner);
+            painter->drawPixmap(place, c.picture);
+            // A picture at the left edge keeps the text beside it rather than under it; a text too
+            // wide for what is left keeps its end in view and runs over the picture's right side.
+            if ((c.pictureAlignment & Qt::AlignLeft) && !c.text.isEmpty()) {
+                const QFont& font = c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex);
+                const int beside = inner.right() - place.right() - 2;
+                if (QFontMetrics(font).horizontalAdvance(c.text) <= beside) {
+                    inner.setLeft(place.right() + 2);
+                } else {
+                    alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
+                }
+            }
         }
         if (!c.text.isEmpty()) {
             painter->setFont(c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex));
             const bool enabled = option.state & QStyle::State_Enabled;
-            painter->setPen(c.hasFore && enabled ? QColor(c.fore)
-                                                 : option.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
-                                                                        QPalette::Text));
-            painter->drawText(inner, static_cast<int>(c.alignment) | Qt::TextSingleLine, c.text);
+            painter->setPen(
+                c.hasFore && enabled
+                    ? QColor(c.fore)
+                    : option.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+            painter->drawText(inner, static_cast<int>(alignment) | Qt::TextSingleLine, c.text);
         }
         painter->restore();
     }
@@ -54,6 +70,10 @@ private:
 }  // namespace
 
 Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+    // The grids' customary 8.25-point text; windows that want another size set their own.
+    QFont base = font();
+    base.setPointSizeF(8.25);
+    setFont(base);
     m_model->setBaseFont(font());
     setModel(m_model);
     setItemDelegate(new GridDelegate(*m_model, this));
@@ -107,7 +127,9 @@ QColor Grid::backColor(int row, int col) const {
 
 // Only the model's announcements are held back: switching the viewport's own updates back on
 // would repaint the whole grid, where one row changed.
-void Grid::setRedraw(bool on) { m_model->setRedraw(on); }
+void Grid::setRedraw(bool on) {
+    m_model->setRedraw(on);
+}
 
 void Grid::setColWidthTwips(int col, int twips) {
     if (col < 0 || col >= cols())

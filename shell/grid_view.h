@@ -44,10 +44,13 @@ public:
     void setAlignment(int row, int col, Qt::Alignment a) { m_model->setAlignment(row, col, a); }
     QPixmap picture(int row, int col) const { return m_model->cell(row, col).picture; }
     void setPicture(int row, int col, const QPixmap& picture) { m_model->setPicture(row, col, picture); }
-    Qt::Alignment pictureAlignment(int row, int col) const { return m_model->cell(row, col).pictureAlignment; }
+    Qt::Alignment pictureAlignment(int row, int col) const {
+        return m_model->cell(row, col).pictureAlignment;
+    }
     void setPictureAlignment(int row, int col, Qt::Alignment a) { m_model->setPictureAlignment(row, col, a); }
 
-    // Redraw off collects the changes; redraw on announces them at once and repaints.
+    // Redraw off collects the changes; redraw on announces them together when control returns to
+    // the event loop, which repaints them.
     void setRedraw(bool on);
     bool redraw() const { return m_model->redraw(); }
 

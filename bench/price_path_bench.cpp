@@ -1,0 +1,275 @@
+// The price update from bytes to the price window's grid: a stream of price messages 50 for 30
+// contracts cut by the framer, dispatched by AnalyzeData, applied by Act_UpdatePriceRate and written
+// into the loaded price window (offscreen). The baseline is the framer alone on the same stream
+// with a handler that does nothing, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "market/market_data.h"
+#include "market/market_messages.h"
+#include "market/price_feed_window.h"
+#include "protocol/dispatch.h"
+#include "protocol/framer.h"
+#include "session/session_state.h"
+#include "shell/error_report.h"
+#include "shell/image_list.h"
+#include "shell/word_dict.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kContracts = 30;
+constexpr int kRounds = 200;
+constexpr int kChunk = 4096;  // what one data-arrival event brings
+constexpr int kUpdates = kContracts * kRounds;
+
+std::string contractCode(int i) {
+    return "C" + std::to_string(100 + i) + "USD";
+}
+
+void putBytes(std::vector<uint8_t>& out, const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+}
+
+void putMessage(std::vector<uint8_t>& out, int16_t id, const std::vector<uint8_t>& body) {
+    const int16_t len = static_cast<int16_t>(body.size());
+    putBytes(out, &id, 2);
+    putBytes(out, &len, 2);
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// A 209-byte price record laid out by its offsets.
+std::vector<uint8_t> priceRecord(const std::string& code, double bid, double ask, int decimals, double when) {
+    std::vector<uint8_t> b(209, 0);
+    std::memcpy(b.data(), code.data(), code.size());
+    const double highBid = bid + 0.01, lowAsk = ask - 0.01, highAsk = ask + 0.01, lowBid = bid - 0.01;
+    std::memcpy(b.data() + 10, &highBid, 8);
+    std::memcpy(b.data() + 18, &lowAsk, 8);
+    std::memcpy(b.data() + 26, &bid, 8);
+    std::memcpy(b.data() + 34, &ask, 8);
+    std::memcpy(b.data() + 42, &decimals, 4);
+    std::memcpy(b.data() + 46, &when, 8);
+    b[54] = 'A';
+    std::memcpy(b.data() + 55, &highAsk, 8);
+    std::memcpy(b.data() + 63, &lowBid, 8);
+    const double closing = bid - 0.002;
+    std::memcpy(b.data() + 71, &closing, 8);
+    std::memcpy(b.data() + 79, "QREF-12345", 10);
+    return b;
+}
+
+std::vector<uint8_t> contractRecord(const std::string& code) {
+    std::vector<uint8_t> b(77, 0);
+    std::memcpy(b.data(), code.data(), code.size());
+    b[10] = 'U';
+    b[49] = 'U';
+    const int32_t decimals = 4;
+    std::memcpy(b.data() + 50, &decimals, 4);
+    return b;
+}
+
+// Prices walk up and down so every update changes its texts and often its direction.
+const std::vector<uint8_t>& updateStream() {
+    static const std::vector<uint8_t> stream = [] {
+        std::vector<uint8_t> out;
+        for (int round = 0; round < kRounds; ++round)
+            for (int c = 0; c < kContracts; ++c) {
+                const double base = 1.0 + c * 0.1;
+                const double bid = base + 0.0001 * ((round * 7 + c * 3) % 23);
+                putMessage(out, 50,
+                           priceRecord(contractCode(c), bid, bid + 0.0003, 4, 45000.5 + round / 86400.0));
+            }
+        return out;
+    }();
+    return stream;
+}
+
+void feedStream(qv::ReceiveFramer& framer, const std::vector<uint8_t>& stream) {
+    for (size_t at = 0; at < stream.size(); at += kChunk) {
+        const size_t n = std::min<size_t>(kChunk, stream.size() - at);
+        framer.feed(qv::ByteSpan(stream.data() + at, n));
+    }
+}
+
+// Time per update of each benchmark: CPU time (the offscreen painting runs on this thread too), and
+// wall time, which on a shared machine carries other programs' load.
+double g_framerNsPerUpdate = 0;
+double g_fullNsPerUpdate = 0;
+double g_framerWallNs = 0;
+double g_fullWallNs = 0;
+double g_unpaintedNsPerUpdate = 0;
+double g_allocationsPerUpdate = -1;
+
+void BM_FramerOnly(benchmark::State& state) {
+    const auto& stream = updateStream();
+    long messages = 0;
+    qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{[&messages](uint32_t, int16_t id, qv::ByteSpan body) {
+                                                          benchmark::DoNotOptimize(body.data());
+                                                          messages += id;
+                                                      },
+                                                      {},
+                                                      {},
+                                                      {}});
+    framer.setRandomSource([] { return 0.25; });
+    framer.reset(qv::ReceiveFramer::kExpectHeader);
+    for (auto _ : state)
+        feedStream(framer, stream);
+    benchmark::DoNotOptimize(messages);
+    state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+
+// The terminal's owners, wired as the composition root wires them, with the price window loaded
+// and shown offscreen.
+struct Terminal {
+    qv::RecordingMessageBoxService boxes;
+    qv::Clock clock;
+    qv::ErrorLog log{QString(), clock};
+    qv::ErrorReporter errors{boxes, clock, log};
+    qv::SessionState session;
+    qv::MarketData market{session};
+    qv::MessageDispatcher dispatcher;
+    qv::WordDict words{errors};
+    qv::ImageList buttons = pictures();
+    frmPriceFeed window{market, words, buttons, errors, QCoreApplication::applicationDirPath() + "/IMG"};
+
+    // Plain stand-ins for the button pictures, so the run needs no files.
+    static qv::ImageList pictures() {
+        qv::ImageList list;
+        for (int i = 1; i <= 6; ++i) {
+            QPixmap p(12, 12);
+            p.fill(QColor::fromHsv(i * 50, 200, 200));
+            list.add(p);
+        }
+        return list;
+    }
+
+    Terminal() {
+        qv::registerMarketHandlers(dispatcher, market, errors);
+        for (int c = 0; c < kContracts; ++c) {
+            const auto body = contractRecord(contractCode(c));
+            dispatcher.AnalyzeData(77, 1572, body);
+        }
+        for (int c = 0; c < kContracts; ++c) {
+            const auto body = priceRecord(contractCode(c), 1.0 + c * 0.1, 1.0003 + c * 0.1, 4, 45000.5);
+            dispatcher.AnalyzeData(209, 42, body);
+        }
+        session.InitialLoadDone = true;
+        window.Form_Load();
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_FullPath(benchmark::State& state) {
+    Terminal terminal;
+    const auto& stream = updateStream();
+    qv::ReceiveFramer framer(
+        qv::ReceiveFramer::Hooks{[&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
+                                     terminal.dispatcher.AnalyzeData(length, id, body);
+                                 },
+                                 {},
+                                 {},
+                                 {}});
+    framer.setRandomSource([] { return 0.25; });
+    framer.reset(qv::ReceiveFramer::kExpectHeader);
+
+    // Warm up once so every grid cell already holds a text as long as the ones to come.
+    feedStream(framer, stream);
+    QCoreApplication::processEvents();
+    const long before = g_allocations.load();
+    feedStream(framer, stream);
+    g_allocationsPerUpdate = double(g_allocations.load() - before) / kUpdates;
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        feedStream(framer, stream);
+        // One repaint per stream, as the event loop coalesces the grid's updates between reads;
+        // the second variant leaves the painting out, to show what the path itself costs.
+        if (state.range(0) != 0)
+            QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kUpdates);
+    if (!terminal.boxes.shown().empty())
+        state.SkipWithError("an error box was raised on the price path");
+}
+
+// Keeps the time per update of each benchmark for the summary lines.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            const double perUnit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kUpdates;
+            const double cpu = run.GetAdjustedCPUTime() * perUnit;
+            const double wall = run.GetAdjustedRealTime() * perUnit;
+            if (run.benchmark_name().rfind("BM_FramerOnly", 0) == 0) {
+                g_framerNsPerUpdate = cpu;
+                g_framerWallNs = wall;
+            } else if (run.benchmark_name().rfind("BM_FullPath/0", 0) == 0) {
+                g_unpaintedNsPerUpdate = cpu;
+            } else if (run.benchmark_name().rfind("BM_FullPath", 0) == 0) {
+                g_fullNsPerUpdate = cpu;
+                g_fullWallNs = wall;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (g_framerNsPerUpdate <= 0 || g_fullNsPerUpdate <= 0)
+        return 1;
+    std::printf("price_path_allocations_per_update: %.3f\n", g_allocationsPerUpdate);
+    std::printf("price_path_ns_per_update: %.1f cpu, %.1f wall (framer alone: %.1f cpu, %.1f wall)\n",
+                g_fullNsPerUpdate, g_fullWallNs, g_framerNsPerUpdate, g_framerWallNs);
+    std::printf("price_path_vs_framer_wall: %.1f\n", g_fullWallNs / g_framerWallNs);
+    if (g_unpaintedNsPerUpdate > 0)
+        std::printf("price_path_unpainted_vs_framer: %.1f\n", g_unpaintedNsPerUpdate / g_framerNsPerUpdate);
+    std::printf("price_path_updates_per_s: %.0f\n", 1e9 / g_fullNsPerUpdate);
+    // Time per update of the full path over the framer's: how many times slower than framing alone.
+    std::printf("price_path_vs_framer: %.1f\n", g_fullNsPerUpdate / g_framerNsPerUpdate);
+    return 0;
+}

@@ -1,0 +1,109 @@
+// The market data owner: ContractDict, RateDict, RateTable and the price row counter, with the routines that
+// fill them from the contract and price messages and apply the live price updates (to RateDict, the price
+// window's grid and the price listeners). One instance lives in the terminal; the session, the price window
+// and the layers above read it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "market/contract_info.h"
+#include "market/fx_record.h"
+#include "market/price_feed_grid.h"
+#include "market/price_listeners.h"
+#include "market/rate_text.h"
+#include "session/session_state.h"
+#include "shell/record_table.h"
+
+namespace qv {
+
+class ErrorReporter;
+class Grid;
+class ImageList;
+
+// RateTable's columns, in order: one row per snapshot record.
+RecordTable makeRateTable();
+
+class MarketData {
+public:
+    // The session state holds PriceUpdateState, which the session changes on log-on and
+    // connection loss and the price window's load sets to "A".
+    explicit MarketData(SessionState& session);
+    MarketData(const MarketData&) = delete;
+    MarketData& operator=(const MarketData&) = delete;
+
+    const SessionState& session() const { return m_session; }
+    SessionState& session() { return m_session; }
+    bool priceUpdatesApplied() const { return m_session.PriceUpdateState == u'A'; }
+
+    ContractDictionary ContractDict;
+    RateDictionary RateDict;
+    RecordTable RateTable;
+    // The price window row the next snapshot record takes (1-based).
+    int32_t PriceRowCounter = 1;
+
+    PriceFanOut& priceListeners() { return m_listeners; }
+    const PriceFanOut& priceListeners() const { return m_listeners; }
+    void setSnapshotListener(SnapshotListener* listener) { m_snapshot = listener; }
+    SnapshotListener* snapshotListener() const { return m_snapshot; }
+
+    // The price window's grid, which the updates write into while the window exists. The window
+    // attaches itself when it loads and detaches when it goes.
+    void attachPriceFeed(Grid* grid, const ImageList& buttons) {
+        m_priceGrid = grid;
+        m_pictures = PriceFeedPictures(buttons);
+    }
+    void detachPriceFeed(const Grid* grid) {
+        if (m_priceGrid == grid)
+            m_priceGrid = nullptr;
+    }
+    Grid* priceGrid() const { return m_priceGrid; }
+    const PriceFeedPictures& priceFeedPictures() const { return m_pictures; }
+    // Scratch for the update time text, kept so the date part is built once a day.
+    DateTimeText& updateTimeText() { return m_updateTime; }
+
+    // The market's part of the log-on settings: the row counter back to 1, updates held ("S").
+    void resetForLogon() {
+        PriceRowCounter = 1;
+        m_session.PriceUpdateState = u'S';
+    }
+    // Empties RateDict and RateTable (a reconnect before a complete load, the user's disconnect).
+    // ContractDict is never emptied.
+    void clearPrices();
+
+private:
+    SessionState& m_session;
+    PriceFanOut m_listeners;
+    SnapshotListener* m_snapshot = nullptr;
+    Grid* m_priceGrid = nullptr;
+    PriceFeedPictures m_pictures;
+    DateTimeText m_updateTime;
+};
+
+// 'U' when the received ask or bid is above the stored one, 'S' when both are equal, else 'D'.
+char priceDirection(const CFxRecord& stored, const CFxRecord& received);
+
+}  // namespace qv
+
+namespace CAction {
+
+// A snapshot record: files it in RateDict (classing the contract) unless known, appends its row to
+// the table and hands it to the rate monitor. Faults show the box naming Act_AddRateDict.
+void Act_AddRateDict(qv::ErrorReporter& errors, qv::MarketData& market, const CFxRecord& record,
+                     qv::RecordTable& table);
+
+// A price update: applied only when PriceUpdateState is "A" and the contract is in RateDict.
+// Copies it into the stored record, writes the contract's row of the price window and tells the
+// deal window, order window and rate tile listeners. Faults propagate to the dispatcher's box.
+// Returns the updated record in RateDict, or null when the update was not applied.
+const CFxRecord* Act_UpdatePriceRate(qv::MarketData& market, const CFxRecord& received,
+                                     int16_t messageId = 50);
+
+// Message 49: when the status differs from the stored one, the contract cell of the price window
+// is redrawn for it and the stored status replaced.
+void Act_UpdateContractStatus(qv::MarketData& market, const CFxRecord& received);
+
+// Price updates apply from now on (the price window's load, the accepted re-log-on).
+void Act_EnablePriceRateUpdate(qv::MarketData& market);
+
+}  // namespace CAction

@@ -1,1 +1,0 @@
-// Placeholder until the market layer lands; removed with its first source.

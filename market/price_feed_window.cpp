@@ -1,0 +1,193 @@
+#include "market/price_feed_window.h"
+
+#include <QIcon>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "market/market_data.h"
+#include "market/price_feed_grid.h"
+#include "market/rate_text.h"
+#include "shell/close_box.h"
+#include "shell/error_report.h"
+#include "shell/grid_view.h"
+#include "shell/image_list.h"
+#include "shell/units.h"
+#include "shell/word_dict.h"
+
+namespace {
+
+constexpr int kColumnWidths[qv::PriceFeedCol::Count] = {900, 950, 950, 950, 950, 240, 900, 2010};
+constexpr char kHeaderKeys[] = "T002, P031, P032, P182, P183, , P184, P033";
+constexpr int kResizeWidthMargin = 125;
+constexpr int kResizeHeightMargin = 725;
+
+// A rate as written at load: the number as it is, without fixed decimals ("1.2345", "1E-05").
+QString plainNumber(double value) {
+    if (!std::isfinite(value))
+        return {};
+    return QString::number(value, 'g', 15).toUpper();
+}
+
+QString updateTimeText(double oleDate) {
+    qv::DateTimeText text;
+    text.format(oleDate);
+    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
+}
+
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void loadRow(qv::Grid& grid, const qv::ImageList& buttons, int row, const CFxRecord& record) {
+    using namespace qv;
+    grid.insertRow(row);
+    grid.setText(row, PriceFeedCol::Contract, latin1(record.key().view()));
+    grid.setText(row, PriceFeedCol::Bid, plainNumber(record.Bid()));
+    grid.setText(row, PriceFeedCol::Ask, plainNumber(record.Ask()));
+    grid.setText(row, PriceFeedCol::HighAsk, plainNumber(record.HighAsk()));
+    grid.setText(row, PriceFeedCol::LowBid, plainNumber(record.LowBid()));
+    grid.setText(row, PriceFeedCol::Closing, plainNumber(record.Closing()));
+    grid.setText(row, PriceFeedCol::UpdateTime, updateTimeText(record.LastUpdated()));
+
+    const bool active = record.status().view() == "A";
+    grid.setBackColor(row, PriceFeedCol::Contract, active ? buttonFaceColor(grid) : QColor(255, 128, 0));
+    grid.setAlignment(row, PriceFeedCol::Contract, Qt::AlignCenter);
+    grid.setForeColor(row, PriceFeedCol::Contract, active ? QColor(0, 0, 0) : buttonShadowColor(grid));
+    grid.setPicture(row, PriceFeedCol::Contract,
+                    buttons.image(active ? PriceFeedImage::Active : PriceFeedImage::Suspended));
+    for (int col = PriceFeedCol::Contract; col <= PriceFeedCol::LowBid; ++col)
+        grid.setFontBold(row, col, true);
+}
+
+}  // namespace
+
+frmPriceFeed::frmPriceFeed(qv::MarketData& market, const qv::WordDict& words, const qv::ImageList& buttons,
+                           qv::ErrorReporter& errors, const QString& imgFolder, QWidget* parent)
+    : QWidget(parent),
+      m_market(market),
+      m_words(words),
+      m_buttons(buttons),
+      m_errors(errors),
+      m_imgFolder(imgFolder),
+      m_btnClose(new QPushButton(this)),
+      m_grid(new qv::Grid(this)) {
+    setObjectName(QStringLiteral("frmPriceFeed"));
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    m_grid->setObjectName(QStringLiteral("gridPriceFeed"));
+    m_grid->setCols(qv::PriceFeedCol::Count);
+    m_grid->setRows(1);
+    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    connect(m_grid, &qv::Grid::gridDoubleClicked, this,
+            [this](int row, int col) { gridPriceFeed_DblClick(row, col); });
+    layoutControls();
+}
+
+frmPriceFeed::~frmPriceFeed() {
+    m_market.detachPriceFeed(m_grid);
+}
+
+void frmPriceFeed::Form_Load() {
+    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("Form_Load"), [&] {
+        qv::modCloseBtn::EnableCloseButton(this, false);
+        m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
+        m_grid->setRows(1);
+        CAction::Act_LoadRateToGrid(m_errors, m_market, *m_grid, m_buttons);
+        m_market.attachPriceFeed(m_grid, m_buttons);
+        frameWidget()->setGeometry(qv::twipsToPixels(kLeft), qv::twipsToPixels(kTop),
+                                   qv::twipsToPixels(kWidth), qv::twipsToPixels(kHeight));
+        CAction::Act_Init_PriceFeed(m_errors, *this);
+        CAction::Act_EnablePriceRateUpdate(m_market);
+        const QIcon icon(m_imgFolder + QStringLiteral("/osmeria.ico"));
+        setWindowIcon(icon);
+        frameWidget()->setWindowIcon(icon);
+        m_grid->setColWidthTwips(qv::PriceFeedCol::Closing, 0);
+        layoutControls();
+    });
+}
+
+QWidget* frmPriceFeed::frameWidget() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
+        return sub;
+    return this;
+}
+
+// The resize rule works on the window's outer size, frame and title bar included, as the
+// placement is given; inside an MDI area that is the sub-window.
+void frmPriceFeed::layoutControls() {
+    QWidget* frame = frameWidget();
+    if (frame->isMinimized() || frame->isMaximized())
+        return;
+    const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
+    const int widthTwips = outer.width() * qv::kTwipsPerPixel;
+    const int heightTwips = outer.height() * qv::kTwipsPerPixel;
+    const int buttonHeight = qv::twipsToPixels(kButtonHeight);
+    m_btnClose->move(0, 0);
+    m_grid->move(0, buttonHeight);
+    if (widthTwips > kResizeWidthMargin) {
+        const int width = qv::twipsToPixels(widthTwips - kResizeWidthMargin);
+        m_btnClose->resize(width, buttonHeight);
+        m_grid->resize(width, m_grid->height());
+    }
+    if (heightTwips > kResizeHeightMargin)
+        m_grid->resize(m_grid->width(), qv::twipsToPixels(heightTwips - kResizeHeightMargin));
+}
+
+void frmPriceFeed::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("Form_Resize"),
+                   [&] { layoutControls(); });
+}
+
+void frmPriceFeed::btnClose_Click() {
+    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("btnClose_Click"),
+                   [&] { frameWidget()->hide(); });
+}
+
+void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {
+    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")),
+                   QStringLiteral("gridPriceFeed_DblClick"), [&] { emit priceDoubleClicked(row, col); });
+}
+
+namespace CAction {
+
+void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
+    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_Init_PriceFeed"),
+                 [&] {
+                     qv::Grid& grid = *window.gridPriceFeed();
+                     for (int col = 0; col < qv::PriceFeedCol::Count; ++col)
+                         grid.setColWidthTwips(col, kColumnWidths[col]);
+                     window.setWindowTitle(window.words().G_ReturnWords(QStringLiteral("G103")));
+                     window.btnClose()->setText(window.words().G_ReturnWords(QStringLiteral("A045")));
+                     const QStringList keys = QString::fromLatin1(kHeaderKeys).split(QLatin1Char(','));
+                     for (int col = 0; col < keys.size() && col < grid.cols(); ++col) {
+                         const QString key = keys[col].trimmed();
+                         grid.setText(0, col, key.isEmpty() ? QString() : window.words().G_ReturnWords(key));
+                         grid.setFontBold(0, col, true);
+                         grid.setAlignment(0, col, Qt::AlignCenter);
+                         grid.setFontSize(0, col, 10);
+                     }
+                 });
+}
+
+void Act_LoadRateToGrid(qv::ErrorReporter& errors, qv::MarketData& market, qv::Grid& grid,
+                        const qv::ImageList& buttons) {
+    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_LoadRateToGrid"),
+                 [&] {
+                     int row = 0;
+                     const auto place = [&](CFxRecord& record) {
+                         ++row;
+                         record.setPosNum(static_cast<int16_t>(row));
+                         loadRow(grid, buttons, row, record);
+                     };
+                     for (int i = 0; i < market.ContractDict.count(); ++i)
+                         if (CFxRecord* record = market.RateDict.find(market.ContractDict.keyAt(i)))
+                             place(*record);
+                     for (int i = 0; i < market.RateDict.count(); ++i)
+                         if (!market.ContractDict.contains(market.RateDict.keyAt(i)))
+                             place(market.RateDict.at(i));
+                 });
+}
+
+}  // namespace CAction

@@ -1,0 +1,75 @@
+// frmPriceFeed, the price window: every contract with its live bid, ask, high, low, direction
+// arrow and update time, suspended contracts marked. The main window creates it when the initial
+// load completes and shows it again from the menu; the price updates write its grid through the
+// market data. A double click on a row is announced for the deal window.
+#pragma once
+
+#include <QWidget>
+
+namespace qv {
+class ErrorReporter;
+class Grid;
+class ImageList;
+class MarketData;
+class WordDict;
+}  // namespace qv
+
+class QPushButton;
+
+class frmPriceFeed : public QWidget {
+    Q_OBJECT
+public:
+    // Placement at load, in twips.
+    static constexpr int kLeft = 7350;
+    static constexpr int kTop = 0;
+    static constexpr int kWidth = 7970;
+    static constexpr int kHeight = 4000;
+    static constexpr int kButtonHeight = 330;
+
+    // buttons is the main window's button image list; imgFolder holds the window icon.
+    frmPriceFeed(qv::MarketData& market, const qv::WordDict& words, const qv::ImageList& buttons,
+                 qv::ErrorReporter& errors, const QString& imgFolder, QWidget* parent = nullptr);
+    ~frmPriceFeed() override;
+
+    // Fills the grid from the price dictionaries, places the window and lets price updates apply.
+    void Form_Load();
+
+    qv::Grid* gridPriceFeed() const { return m_grid; }
+    QPushButton* btnClose() const { return m_btnClose; }
+    const qv::WordDict& words() const { return m_words; }
+
+signals:
+    // A double click on a contract row; the deal window takes it from here.
+    void priceDoubleClicked(int row, int col);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void btnClose_Click();
+    void gridPriceFeed_DblClick(int row, int col);
+    QWidget* frameWidget();
+    void layoutControls();
+
+    qv::MarketData& m_market;
+    const qv::WordDict& m_words;
+    const qv::ImageList& m_buttons;
+    qv::ErrorReporter& m_errors;
+    QString m_imgFolder;
+    QPushButton* m_btnClose;
+    qv::Grid* m_grid;
+};
+
+namespace CAction {
+
+// Column widths, caption, button text and the bold, centred 10-point header row.
+void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window);
+
+// One row per priced contract, in ContractDict's order (contracts priced but missing from
+// ContractDict follow in RateDict's order; contracts without a price get no row): the code, the
+// rates as plain numbers, the update time, the status style of the code cell, columns 0 to 4 bold.
+// Sets each record's PosNum to its row.
+void Act_LoadRateToGrid(qv::ErrorReporter& errors, qv::MarketData& market, qv::Grid& grid,
+                        const qv::ImageList& buttons);
+
+}  // namespace CAction

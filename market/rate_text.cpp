@@ -1,0 +1,218 @@
+#include "market/rate_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr uint64_t kIntPowersOf10[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull};
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The value as exactly `width` digits, zero-padded; two digits per division.
+char* putDigits(char* p, uint64_t value, int width) {
+    int i = width;
+    while (i >= 2) {
+        const auto pair = static_cast<size_t>(value % 100) * 2;
+        value /= 100;
+        p[i - 1] = kDigitPairs[pair + 1];
+        p[i - 2] = kDigitPairs[pair];
+        i -= 2;
+    }
+    if (i == 1)
+        p[0] = static_cast<char>('0' + value % 10);
+    return p + width;
+}
+
+// A division by a constant is a multiplication; by a variable it is the slowest instruction on
+// the price path.
+template <int... D>
+uint64_t divideByPowerOf10Impl(uint64_t value, int decimals, std::integer_sequence<int, D...>) {
+    uint64_t result = 0;
+    ((decimals == D ? (result = value / kIntPowersOf10[D], true) : false) || ...);
+    return result;
+}
+
+uint64_t divideByPowerOf10(uint64_t value, int decimals) {
+    return divideByPowerOf10Impl(value, decimals, std::make_integer_sequence<int, 16>{});
+}
+
+int digitCount(uint64_t value) {
+    int n = 1;
+    while (value >= 100) {
+        value /= 100;
+        n += 2;
+    }
+    return value >= 10 ? n + 1 : n;
+}
+
+}  // namespace
+
+bool RateText::formatScaled(double value, int decimals) {
+    // Rates scaled to an integer below 1e9 round the same from the binary value as from its
+    // shortest decimal form, unless they lie within a hair of a half: one ulp at that size is
+    // below 2.2e-7 of the last digit, far inside the margin taken here.
+    const double scaled = std::fabs(value) * kPowersOf10[decimals];
+    if (!(scaled < 1e9))
+        return false;
+    const auto whole = static_cast<uint64_t>(scaled);  // positive: truncation is the floor
+    const double fraction = scaled - static_cast<double>(whole);
+    if (std::fabs(fraction - 0.5) < 1e-6)
+        return false;
+    const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+    const uint64_t unit = kIntPowersOf10[decimals];
+    const uint64_t intPart = divideByPowerOf10(rounded, decimals);
+    char* p = m_chars.data();
+    if (value < 0 && rounded != 0)
+        *p++ = '-';
+    p = putDigits(p, intPart, digitCount(intPart));
+    *p++ = '.';
+    p = putDigits(p, rounded - intPart * unit, decimals);
+    m_size = static_cast<size_t>(p - m_chars.data());
+    return true;
+}
+
+void RateText::format(double value, int decimals) {
+    m_size = 0;
+    if (!std::isfinite(value))
+        return;
+    const size_t keep = static_cast<size_t>(std::clamp(decimals, 0, kMaxRateDecimals));
+    if (formatScaled(value, static_cast<int>(keep)))
+        return;
+
+    // The shortest decimal form of the double, then rounding half away from zero on its digits, as
+    // NumberFormat does: 1.005 shows as 1.01, as a person reading 1.005 expects.
+    char plain[330];
+    const auto end =
+        std::to_chars(plain, plain + sizeof plain, std::fabs(value), std::chars_format::fixed).ptr;
+    const char* point = std::find(plain, end, '.');
+    const size_t intLen = static_cast<size_t>(point - plain);
+    const char* fraction = point == end ? end : point + 1;
+    const size_t fracLen = static_cast<size_t>(end - fraction);
+
+    // digits = integer digits followed by exactly `keep` fraction digits
+    char digits[352];
+    size_t n = 0;
+    for (size_t i = 0; i < intLen; ++i)
+        digits[n++] = plain[i];
+    for (size_t i = 0; i < keep; ++i)
+        digits[n++] = i < fracLen ? fraction[i] : '0';
+    bool carry = fracLen > keep && fraction[keep] >= '5';
+    for (size_t i = n; carry && i > 0; --i) {
+        if (digits[i - 1] == '9') {
+            digits[i - 1] = '0';
+        } else {
+            ++digits[i - 1];
+            carry = false;
+        }
+    }
+    const bool zero = !carry && std::all_of(digits, digits + n, [](char c) { return c == '0'; });
+
+    auto put = [&](char c) { m_chars[m_size++] = c; };
+    if (value < 0 && !zero)
+        put('-');
+    if (carry)
+        put('1');
+    for (size_t i = 0; i < intLen; ++i)
+        put(digits[i]);
+    put('.');
+    for (size_t i = intLen; i < n; ++i)
+        put(digits[i]);
+}
+
+namespace {
+
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civilFromDays(int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+char* putNumber(char* p, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return p + width;
+}
+
+}  // namespace
+
+void DateTimeText::format(double oleDate) {
+    m_size = 0;
+    // Years 100 to 9999 as OLE dates.
+    if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate >= 2958466.0)
+        return;
+    // The OLE form counts whole days towards zero and the time of day as the positive fraction,
+    // so -1.25 is 1899-12-29 06:00.
+    int64_t days = static_cast<int64_t>(oleDate);
+    int64_t seconds = static_cast<int64_t>(std::fabs(oleDate - static_cast<double>(days)) * 86400.0 + 0.5);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        days += oleDate < 0 ? -1 : 1;
+    }
+    constexpr size_t kDatePart = 12;  // "DD/MMM/YYYY "
+    if (days != m_day) {
+        int year = 0, month = 0, day = 0;
+        civilFromDays(days - 25569, year, month, day);  // 25569 = days from 1899-12-30 to 1970-01-01
+        if (year < 100 || year > 9999) {
+            m_day = kNoDay;
+            return;
+        }
+        char* p = m_chars.data();
+        p = putNumber(p, day, 2);
+        *p++ = '/';
+        const auto name = kMonths[month - 1];
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = '/';
+        p = putNumber(p, year, 4);
+        *p = ' ';
+        m_day = days;
+    }
+    char* p = m_chars.data() + kDatePart;
+    const int secs = static_cast<int>(seconds);
+    p = putNumber(p, secs / 3600, 2);
+    *p++ = ':';
+    p = putNumber(p, secs / 60 % 60, 2);
+    *p++ = ':';
+    p = putNumber(p, secs % 60, 2);
+    m_size = static_cast<size_t>(p - m_chars.data());
+}
+
+}  // namespace qv

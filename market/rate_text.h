@@ -1,0 +1,51 @@
+// The texts of the price path, written into caller-owned buffers so a price update allocates
+// nothing: a rate in the "##0." + decimals format, and the update time as "DD/MMM/YYYY HH:MM:SS".
+// Used by the price update and the price window; the deal and order windows receive these texts.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace qv {
+
+// The largest decimal count shown; more digits than this say nothing about a double.
+inline constexpr int kMaxRateDecimals = 15;
+
+// Room for any finite double in fixed notation with kMaxRateDecimals decimals.
+class RateText {
+public:
+    // The value with at least one integer digit, no separators and exactly `decimals` decimals
+    // (clamped to 0..kMaxRateDecimals), rounded half away from zero on its shortest decimal form,
+    // as NumberFormat rounds; 0 decimals leave a trailing point ("1234."). A NaN or an infinity
+    // gives the empty text.
+    void format(double value, int decimals);
+    std::string_view view() const { return {m_chars.data(), m_size}; }
+
+private:
+    bool formatScaled(double value, int decimals);
+
+    std::array<char, 352> m_chars{};
+    size_t m_size = 0;
+};
+
+class DateTimeText {
+public:
+    // An OLE automation date as "DD/MMM/YYYY HH:MM:SS" (English month abbreviations), rounded to
+    // the second. A value outside the years 100 to 9999, or not a number, gives the empty text.
+    // The date part is kept from the previous call when the day is the same, as it is for every
+    // price of a trading day.
+    void format(double oleDate);
+    std::string_view view() const { return {m_chars.data(), m_size}; }
+
+private:
+    static constexpr int64_t kNoDay = INT64_MIN;
+
+    std::array<char, 24> m_chars{};
+    size_t m_size = 0;
+    int64_t m_day = kNoDay;
+};
+
+}  // namespace qv

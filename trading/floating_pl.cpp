@@ -1,0 +1,232 @@
+#include "trading/floating_pl.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+#include <QLocale>
+
+#include "market/fixed_text.h"
+#include "shell/error_report.h"
+#include "shell/grid_model.h"
+#include "trading/trading_tables.h"
+
+namespace qv {
+
+namespace {
+
+const QString kCMsgHandler = QStringLiteral("CMsgHandler");
+
+double divide(double numerator, double denominator) {
+    if (denominator == 0)
+        throw TerminalFault("Division by zero");
+    return numerator / denominator;
+}
+
+// Whether two rates show the same text in the format "0.000000". Rates further apart than the
+// last shown digit differ; only near ties are formatted.
+bool sameAtSixDecimals(double a, double b) {
+    if (a == b)
+        return true;
+    if (std::fabs(a - b) > 2e-6)
+        return false;
+    char x[64];
+    char y[64];
+    std::snprintf(x, sizeof x, "%.6f", a);
+    std::snprintf(y, sizeof y, "%.6f", b);
+    return std::string_view(x) == std::string_view(y);
+}
+
+// Puts a remembered filter back however the pass ends.
+class FilterRestore {
+public:
+    explicit FilterRestore(RecordTable& table) : m_table(table), m_filter(table.filter()) {
+        if (!m_filter.empty())
+            m_table.clearFilter();
+    }
+    ~FilterRestore() {
+        if (m_filter.empty())
+            return;
+        try {
+            m_table.setFilter(m_filter);
+        } catch (...) {
+        }
+    }
+    FilterRestore(const FilterRestore&) = delete;
+    FilterRestore& operator=(const FilterRestore&) = delete;
+
+private:
+    RecordTable& m_table;
+    std::string m_filter;
+};
+
+QString rateText(double value) {
+    return QString::number(value, 'f', 6);
+}
+
+QString amountText(double value) {
+    QLocale english(QLocale::English);
+    const QString text = english.toString(value, 'f', 2);
+    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
+}
+
+// A cell's text formatted again; a text that is no number stays as it is.
+QString reformat(const QString& text, QString (*format)(double)) {
+    bool ok = false;
+    const double value = QLocale(QLocale::English).toDouble(text.trimmed(), &ok);
+    return ok ? format(value) : text;
+}
+
+}  // namespace
+
+int16_t codeToInt16(std::string_view code) {
+    const CleanText<32> clean(code);
+    const std::string text(clean.view());
+    if (text.empty())
+        throw TerminalFault("Type mismatch: empty code");
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw TerminalFault("Type mismatch: code \"" + text + "\" is not a number");
+    const double rounded = std::nearbyint(value);  // halves to even, the conversion's rule
+    if (rounded < -32768 || rounded > 32767)
+        throw TerminalFault("Overflow: code \"" + text + "\"");
+    return static_cast<int16_t>(rounded);
+}
+
+int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& contracts,
+                             const RateDictionary& rates, std::string_view contractCode) {
+    FilterRestore restore(positions);
+    const CleanText<64> code(contractCode);
+    if (positions.empty() || !code.view().empty())
+        return 0;
+
+    const int contractCol = positions.columnIndex("ContractFx");
+    const int sideCol = positions.columnIndex("BuySellCode");
+    const int lotsCol = positions.columnIndex("Lots");
+    const int rateCol = positions.columnIndex("Rate");
+    const int currentCol = positions.columnIndex("CurrentRate");
+    const int plCol = positions.columnIndex("FloatingPL");
+
+    int rewritten = 0;
+    for (positions.moveFirst(); !positions.eof(); positions.moveNext()) {
+        const CleanText<10> contract(positions.value(contractCol).text());
+        const CContractInfo* info = contracts.find(contract.view());
+        const CFxRecord* price = rates.find(contract.view());
+        if (!info || !price)
+            continue;
+        const CleanText<1> side(positions.value(sideCol).text());
+        const double lots = positions.value(lotsCol).number();
+        const double openRate = positions.value(rateCol).number();
+        const double size = info->ContractSize();
+        const int16_t tcy = codeToInt16(info->TradingCCY());
+        const int16_t qm = codeToInt16(info->RateDisplayNotationCode());
+        const bool buy = side.view() == "B";
+        const double picked = (qm == tcy) == buy ? price->Bid() : price->Ask();
+
+        if (sameAtSixDecimals(positions.value(currentCol).number(), picked))
+            continue;
+        const double pl = CMsgHandler::CalculateFloatingPL(openRate, picked, size, lots, tcy, qm,
+                                                           contract.view(), side.view(), {}, 0, 0, 0);
+        positions.setValue(plCol, pl);
+        positions.setValue(currentCol, picked);
+        positions.update();
+        ++rewritten;
+    }
+    return rewritten;
+}
+
+bool recalculateFloatingPL(ErrorReporter& errors, TradingTables& tables, const ContractDictionary& contracts,
+                           const RateDictionary& rates) {
+    const bool ok = CMsgHandler::CalculateFloatingPLforOpenPositions(errors, tables.OpenPositionTable(),
+                                                                     contracts, rates, {});
+    emit tables.floatingPLRecalculated();
+    return ok;
+}
+
+}  // namespace qv
+
+namespace CMsgHandler {
+
+bool CalculateFloatingPLforOpenPositions(qv::ErrorReporter& errors, qv::RecordTable& positions,
+                                         const qv::ContractDictionary& contracts,
+                                         const qv::RateDictionary& rates, std::string_view contractCode) {
+    return errors.guardToLog(qv::kCMsgHandler, QStringLiteral("CalculateFloatingPLforOpenPositions"), [&] {
+        qv::recalculateOpenPositions(positions, contracts, rates, contractCode);
+    });
+}
+
+double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double ContractSize, double Lots,
+                           int16_t TradingCCY, int16_t QuoteMethod, std::string_view /*ContractFx*/,
+                           std::string_view BuySellCode, std::string_view FPLConvContractFx,
+                           int16_t FPLConvContractQuoteMethod, double FPLConvBidRate, double FPLConvAskRate) {
+    const qv::CleanText<16> sideText(BuySellCode);
+    const bool buy =
+        sideText.view().size() == 1 && std::toupper(static_cast<unsigned char>(sideText.view()[0])) == 'B';
+    double first = buy ? ExecutedRate : CurrentRate;
+    double second = buy ? CurrentRate : ExecutedRate;
+    if (TradingCCY != QuoteMethod) {
+        first = qv::divide(1, first);
+        second = qv::divide(1, second);
+    }
+    double pl = std::fabs(Lots) * ((second - first) * ContractSize);
+    if (TradingCCY == 2)
+        pl = QuoteMethod == 1 ? pl * CurrentRate : qv::divide(pl, CurrentRate);
+    if (!qv::CleanText<16>(FPLConvContractFx).view().empty()) {
+        if (FPLConvContractQuoteMethod == 1)
+            pl = pl > 0 ? pl * FPLConvBidRate : pl * FPLConvAskRate;
+        else
+            pl = pl > 0 ? qv::divide(pl, FPLConvAskRate) : qv::divide(pl, FPLConvBidRate);
+    }
+    return pl;
+}
+
+void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::RecordTable& positions,
+                          int refColumn, int rateColumn, int plColumn) {
+    errors.guardToLog(qv::kCMsgHandler, QStringLiteral("DisplayOpenPositions"), [&] {
+        const bool redraw = grid.redraw();
+        grid.setRedraw(false);
+        struct RestoreRedraw {
+            qv::GridModel& grid;
+            bool on;
+            ~RestoreRedraw() { grid.setRedraw(on); }
+        } restore{grid, redraw};
+        if (positions.empty())
+            return;
+
+        struct Figures {
+            double rate;
+            double pl;
+        };
+        std::unordered_map<std::string, Figures> byRef;
+        const int refCol = positions.columnIndex("RefNum");
+        const int rateCol = positions.columnIndex("CurrentRate");
+        const int plCol = positions.columnIndex("FloatingPL");
+        const size_t count = positions.recordCount();
+        byRef.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            // The last of two rows with one reference wins, as a scan of the whole table would.
+            byRef[qv::cleanText(positions.valueAt(i, refCol).text())] = {
+                positions.valueAt(i, rateCol).number(), positions.valueAt(i, plCol).number()};
+        }
+
+        grid.setRows(static_cast<int>(count) + 1);
+        for (int row = 1; row < grid.rows(); ++row) {
+            const QString cell = grid.cell(row, refColumn).text;
+            const auto it = byRef.find(cell.trimmed().toStdString());
+            if (it != byRef.end()) {
+                grid.setText(row, rateColumn, qv::rateText(it->second.rate));
+                grid.setText(row, plColumn, qv::amountText(it->second.pl));
+                continue;
+            }
+            grid.setText(row, rateColumn, qv::reformat(grid.cell(row, rateColumn).text, qv::rateText));
+            grid.setText(row, plColumn, qv::reformat(grid.cell(row, plColumn).text, qv::amountText));
+        }
+        grid.setRows(static_cast<int>(count) + 2);
+    });
+}
+
+}  // namespace CMsgHandler

@@ -1,0 +1,60 @@
+// The floating profit and loss of the open positions, recomputed from the live prices after each
+// price update once the initial load is done, and on the open position window's hidden command.
+// The market layer announces the update; the terminal wiring calls recalculateFloatingPL.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "market/contract_info.h"
+#include "market/fx_record.h"
+#include "shell/record_table.h"
+
+namespace qv {
+class ErrorReporter;
+class GridModel;
+class TradingTables;
+
+// The pass behind CalculateFloatingPLforOpenPositions, throwing TerminalFault (a division by zero,
+// a currency or notation code that is not a number) at the position where it stops; the rows
+// before it keep their new figures, the rows after it their old ones. The table's filter is put
+// back in every case. A position whose contract is missing from either dictionary keeps its
+// figures. Returns the number of rows rewritten.
+int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& contracts,
+                             const RateDictionary& rates, std::string_view contractCode);
+
+// CalculateFloatingPLforOpenPositions over the trading tables, then floatingPLRecalculated (also
+// after a fault, so the grid shows what the table holds). Returns false when the pass faulted.
+bool recalculateFloatingPL(ErrorReporter& errors, TradingTables& tables, const ContractDictionary& contracts,
+                           const RateDictionary& rates);
+
+// The text of a 16-bit code as a whole number (" 1" gives 1); TerminalFault when it is none.
+int16_t codeToInt16(std::string_view code);
+
+}  // namespace qv
+
+namespace CMsgHandler {
+
+// Recalculates every position of the table (an empty contract code selects all; any other code
+// recalculates nothing). Faults go to the error log. Returns false when the pass faulted.
+bool CalculateFloatingPLforOpenPositions(qv::ErrorReporter& errors, qv::RecordTable& positions,
+                                         const qv::ContractDictionary& contracts,
+                                         const qv::RateDictionary& rates, std::string_view contractCode);
+
+// The floating P&L of one position at full precision. Throws qv::TerminalFault on a division by
+// zero (a zero rate when the quoting is inverted, a zero current price when TradingCCY is 2 and the
+// quote method is not 1, a zero conversion rate).
+double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double ContractSize, double Lots,
+                           int16_t TradingCCY, int16_t QuoteMethod, std::string_view ContractFx,
+                           std::string_view BuySellCode, std::string_view FPLConvContractFx,
+                           int16_t FPLConvContractQuoteMethod, double FPLConvBidRate, double FPLConvAskRate);
+
+// Copies CurrentRate ("0.000000") and FloatingPL ("#,###,###,##0.00") of every position into the
+// open position grid, matching grid rows to positions by the reference in refColumn (trimmed, exact;
+// one hash lookup per grid row). The grid's row count becomes positions + 2 (header and blank
+// bottom row); a grid row whose reference matches no position keeps its values, re-formatted.
+// The window finds the three column numbers from its header map. Faults go to the error log.
+void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::RecordTable& positions,
+                          int refColumn, int rateColumn, int plColumn);
+
+}  // namespace CMsgHandler

@@ -1,1 +1,0 @@
-// Placeholder until the trading layer lands; removed with its first source.
