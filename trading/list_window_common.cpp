@@ -1,0 +1,327 @@
+#include "trading/list_window_common.h"
+
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "market/contract_info.h"
+#include "market/fixed_text.h"
+#include "market/rate_text.h"
+#include "shell/clock.h"
+#include "shell/close_box.h"
+#include "shell/code_page.h"
+#include "shell/error_report.h"
+#include "shell/grid_view.h"
+#include "shell/units.h"
+#include "shell/word_dict.h"
+
+namespace qv {
+
+namespace listcell {
+
+QString plainNumber(double value) {
+    if (!std::isfinite(value))
+        return {};
+    return QString::number(value, 'g', 15).toUpper();
+}
+
+QString fixed(double value, int decimals) {
+    RateText text;
+    text.format(value, decimals);
+    const std::string_view v = text.view();
+    // The format never shows "-0.0": a value that rounds to zero has no sign left.
+    if (!v.empty() && v.front() == '-' && v.find_first_not_of("-0.") == std::string_view::npos)
+        return QString::fromLatin1(v.data() + 1, static_cast<qsizetype>(v.size() - 1));
+    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+QString dateTime(double oleDate) {
+    DateTimeText text;
+    text.format(oleDate);
+    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
+}
+
+QString date(double oleDate) {
+    if (!std::isfinite(oleDate))
+        return {};
+    // The day part of an OLE date is its whole part, towards zero also before 1899.
+    DateTimeText text;
+    text.format(std::trunc(oleDate));
+    const std::string_view v = text.view().substr(0, 11);
+    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+QString stored(std::string_view text) {
+    const size_t nul = text.find('\0');
+    const std::string_view shown = text.substr(0, nul);
+    return QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QString decoded(std::string_view text, const CodePage* codePage) {
+    if (!codePage)
+        return stored(text);
+    const std::string_view shown = text.substr(0, text.find('\0'));
+    return codePage->decode(QByteArray(shown.data(), static_cast<qsizetype>(shown.size())));
+}
+
+QString clean(std::string_view text) {
+    const std::string cleaned = cleanText(text);
+    return QString::fromLatin1(cleaned.data(), static_cast<qsizetype>(cleaned.size()));
+}
+
+bool isBuy(std::string_view side) {
+    return CleanText<8>(side).view() == "B";
+}
+
+std::string_view textOf(const FieldValue& value) {
+    return value.isText() ? std::string_view(value.text()) : std::string_view();
+}
+
+double numberOf(const FieldValue& value) {
+    return value.isNull() || value.isText() ? 0.0 : value.number();
+}
+
+int64_t integerOf(const FieldValue& value) {
+    if (value.isInt64())
+        return value.integer();
+    return static_cast<int64_t>(numberOf(value));
+}
+
+std::optional<double> optionalNumber(const FieldValue& value) {
+    if (value.isNull() || value.isText())
+        return std::nullopt;
+    return value.number();
+}
+
+std::optional<int64_t> optionalInteger(const FieldValue& value) {
+    if (value.isNull() || value.isText())
+        return std::nullopt;
+    return integerOf(value);
+}
+
+}  // namespace listcell
+
+ContractRateFormat::ContractRateFormat(ErrorReporter& errors, const ContractDictionary& contracts)
+    : m_errors(errors), m_lookup([&contracts](const QString& code) -> std::optional<int> {
+          const int places = contracts.decimalPlaces(code.toStdString());
+          return places < 0 ? std::nullopt : std::optional<int>(places);
+      }) {}
+
+int ContractRateFormat::decimals(std::string_view contract) {
+    const CleanText<32> code(contract);
+    const auto it = m_decimals.find(std::string(code.view()));
+    if (it != m_decimals.end())
+        return it->second;
+    const QString format = Global::G_CalExpressDP_All(
+        m_errors, QString::fromLatin1(code.view().data(), static_cast<qsizetype>(code.view().size())),
+        m_lookup);
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int places = point < 0 ? -1 : static_cast<int>(format.size() - point - 1);
+    m_decimals.emplace(std::string(code.view()), places);
+    return places;
+}
+
+QString ContractRateFormat::format(std::string_view contract, double rate) {
+    const int places = decimals(contract);
+    return places < 0 ? listcell::plainNumber(rate) : listcell::fixed(rate, places);
+}
+
+ListWindow::ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
+                       QWidget* parent)
+    : QWidget(parent),
+      m_ctx(context),
+      m_formName(formName),
+      m_btnClose(new QPushButton(this)),
+      m_grid(new Grid(this)) {
+    setObjectName(formName);
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    m_grid->setObjectName(gridName);
+    m_grid->setRows(2);
+    m_btnClose->resize(m_btnClose->width(), twipsToPixels(kButtonHeightTwips));
+    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+}
+
+QWidget* ListWindow::frameWidget() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
+        return sub;
+    return this;
+}
+
+void ListWindow::showInFront() {
+    QWidget* frame = frameWidget();
+    frame->hide();
+    frame->show();
+    frame->raise();
+}
+
+void ListWindow::initHeader(const QStringList& keys) {
+    for (int col = 0; col < m_grid->cols(); ++col) {
+        const QString key = col < keys.size() ? keys[col].trimmed() : QString();
+        m_grid->setText(0, col, key.isEmpty() ? QString() : m_ctx.words.G_ReturnWords(key));
+        m_grid->setFontBold(0, col, false);
+        m_grid->setAlignment(0, col, Qt::AlignCenter);
+        m_grid->setFontSize(0, col, 9);
+    }
+}
+
+void ListWindow::setColumnWidths(const std::vector<int>& twips) {
+    for (int col = 0; col < m_grid->cols() && col < static_cast<int>(twips.size()); ++col)
+        m_grid->setColWidthTwips(col, twips[static_cast<size_t>(col)]);
+}
+
+void ListWindow::loadFrame(int left, int top, int width, int height) {
+    modCloseBtn::EnableCloseButton(this, false);
+    m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
+    const QIcon icon(m_ctx.imgFolder + QStringLiteral("/osmeria.ico"));
+    setWindowIcon(icon);
+    QWidget* frame = frameWidget();
+    frame->setWindowIcon(icon);
+    const int y = top < 0 ? frame->y() : twipsToPixels(top);
+    frame->setGeometry(twipsToPixels(left), y, twipsToPixels(width), twipsToPixels(height));
+    layoutControls();
+}
+
+void ListWindow::setResizeRule(int heightMargin, int narrowerThan, int widenTo) {
+    m_heightMargin = heightMargin;
+    m_narrowerThan = narrowerThan;
+    m_widenTo = widenTo;
+}
+
+void ListWindow::setGridTop(int pixels) {
+    m_gridTop = pixels;
+}
+
+// The rule works on the window's outer size, frame and title bar included, as the placement is
+// given; inside an MDI area that is the sub-window.
+void ListWindow::layoutControls() {
+    QWidget* frame = frameWidget();
+    if (frame->isMinimized() || frame->isMaximized())
+        return;
+    const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
+    const int widthTwips = outer.width() * kTwipsPerPixel;
+    const int heightTwips = outer.height() * kTwipsPerPixel;
+    if (widthTwips < m_narrowerThan) {
+        // Widening resizes again, which lays the controls out at the new width.
+        frame->resize(twipsToPixels(m_widenTo), frame->height());
+        return;
+    }
+    m_btnClose->move(0, 0);
+    m_grid->move(0, m_gridTop);
+    constexpr int kWidthMargin = 125;
+    if (widthTwips > kWidthMargin) {
+        const int width = twipsToPixels(widthTwips - kWidthMargin);
+        m_btnClose->resize(width, m_btnClose->height());
+        m_grid->resize(width, m_grid->height());
+        layoutExtra(width);
+    }
+    if (heightTwips > m_heightMargin)
+        m_grid->resize(m_grid->width(), twipsToPixels(heightTwips - m_heightMargin));
+}
+
+void ListWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Resize"),
+                       [&] { layoutControls(); });
+}
+
+void ListWindow::btnClose_Click() {
+    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("btnClose_Click"), [&] {
+        frameWidget()->hide();
+        emit closedByButton();
+    });
+}
+
+SearchFrame::SearchFrame(QWidget* parent, const QString& endLabelName, bool withMessage)
+    : frame(new QFrame(parent)),
+      lblStartDate(new QLabel(frame)),
+      DTStartDate(new QDateTimeEdit(frame)),
+      lblEndDate(new QLabel(frame)),
+      DTEndDate(new QDateTimeEdit(frame)),
+      btnSearch(new QPushButton(frame)) {
+    frame->setObjectName(QStringLiteral("fraSearch"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    lblStartDate->setObjectName(QStringLiteral("lblStartDate"));
+    DTStartDate->setObjectName(QStringLiteral("DTStartDate"));
+    lblEndDate->setObjectName(endLabelName);
+    DTEndDate->setObjectName(QStringLiteral("DTEndDate"));
+    btnSearch->setObjectName(QStringLiteral("btnSearch"));
+    for (QDateTimeEdit* picker : {DTStartDate, DTEndDate}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    const int h = twipsToPixels(330);
+    int x = 8;
+    const auto place = [&](QWidget* w, int width) {
+        w->setGeometry(x, 6, width, h);
+        x += width + 8;
+    };
+    place(lblStartDate, 70);
+    place(DTStartDate, 110);
+    place(lblEndDate, 70);
+    place(DTEndDate, 110);
+    place(btnSearch, 80);
+    if (withMessage) {
+        lblMessage = new QLabel(frame);
+        lblMessage->setObjectName(QStringLiteral("lblMessage"));
+        lblMessage->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+        place(lblMessage, 200);
+    }
+    frame->resize(x, height());
+}
+
+void SearchFrame::setTexts(const WordDict& words) {
+    lblStartDate->setText(words.G_ReturnWords(QStringLiteral("I059")));
+    lblEndDate->setText(words.G_ReturnWords(QStringLiteral("I060")));
+    btnSearch->setText(words.G_ReturnWords(QStringLiteral("I061")));
+}
+
+int SearchFrame::height() const {
+    return twipsToPixels(330) + 12;
+}
+
+double oleDateOf(const QDateTime& when) {
+    const QDate epoch(1899, 12, 30);
+    const double days = static_cast<double>(epoch.daysTo(when.date()));
+    return days + when.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString noticeText(const WordDict& words, const QString& body) {
+    return words.G_ReturnWords(QStringLiteral("M127")) + QStringLiteral("\r\n") + body;
+}
+
+}  // namespace qv
+
+namespace CAction {
+
+void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
+    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_ClearGrid_All"),
+                 [&] {
+                     // Removing row 1 while three or more rows are left ends with the header and one blank
+                     // row.
+                     if (grid.rows() < 3)
+                         return;
+                     grid.setRows(1);
+                     grid.setRows(2);
+                 });
+}
+
+void Act_Init_DTDate_Inactive(qv::ErrorReporter& errors, const qv::Clock& clock, QDateTimeEdit& start,
+                              QDateTimeEdit& end) {
+    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")),
+                 QStringLiteral("Act_Init_DTDate_Inactive"), [&] {
+                     const QDateTime now = clock.now();
+                     const QDateTime earliest = now.addDays(-60);
+                     start.setDateTimeRange(earliest, now);
+                     start.setDateTime(now.addDays(1 - now.date().day()));
+                     end.setMinimumDateTime(earliest);
+                     end.clearMaximumDateTime();
+                     end.setDateTime(now);
+                 });
+}
+
+}  // namespace CAction
