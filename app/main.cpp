@@ -1,6 +1,7 @@
 // The program: builds the terminal in the program folder and runs the event loop until the main
 // window closes.
 #include <QApplication>
+#include <QFontDatabase>
 
 #include "app/terminal.h"
 
@@ -10,6 +11,10 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The windows are laid out in twips for a narrow sans-serif face of Arial's metrics; with a
+    // wider default face the grid columns would clip their texts.
+    if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
     const QString version = QStringLiteral(
         QV_STRINGIFY(QV_VERSION_MAJOR) "." QV_STRINGIFY(QV_VERSION_MINOR) "." QV_STRINGIFY(QV_VERSION_PATCH));
     qv::Terminal terminal(qv::ProgramFolder::locate(), version);

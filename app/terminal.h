@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include "app/child_window.h"
+#include "market/market_data.h"
+#include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
 #include "session/client_socket.h"
@@ -17,12 +20,22 @@
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
+#include "shell/image_list.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/msgbox_window.h"
 #include "shell/program_folder.h"
 #include "shell/word_dict.h"
+#include "trading/floating_pl_driver.h"
+#include "trading/list_window_common.h"
+#include "trading/view_all_open_pos_window.h"
+#include "trading/view_inactive_orders_window.h"
+#include "trading/view_inactive_traders_window.h"
+#include "trading/view_orders_window.h"
+#include "trading/view_traders_window.h"
+#include "trading/record_sets.h"
+#include "trading/trading_tables.h"
 
 namespace qv {
 
@@ -41,6 +54,11 @@ public:
 private:
     void wireSessionToMainWindow();
     void wireMainWindowToSession();
+    void wireMarket();
+    void wireTrading();
+    void wireTradingWindows();
+    template <typename Window>
+    void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
 
     // Foundation.
     ProgramFolder m_folder;
@@ -66,6 +84,20 @@ private:
     frmConfig* m_config;  // owned by the main window
 
     SessionController m_session;
+
+    // Market data and the trading tables, with the windows that show them.
+    ImageList m_buttons;
+    MarketData m_market;
+    TradingTables m_trading;
+    ClientEnquiryTables m_enquiry;
+    FloatingPLDriver m_floatingPL;
+    ChildWindow<frmPriceFeed> m_priceFeed;
+    ListWindowContext m_listContext;
+    ChildWindow<frmViewTraders> m_activeTrades;
+    ChildWindow<frmViewOrders> m_activeOrders;
+    ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
+    ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
+    ChildWindow<frmViewAllOpenPos> m_openPositions;
 };
 
 }  // namespace qv

@@ -18,7 +18,9 @@
 
 namespace {
 
-constexpr int kColumnWidths[qv::PriceFeedCol::Count] = {900, 950, 950, 950, 950, 240, 900, 2010};
+// The contract column is wider than the classic 900 twips: at 900 the status picture covers
+// the first letters of a six-letter code. The window has room for it.
+constexpr int kColumnWidths[qv::PriceFeedCol::Count] = {1250, 950, 950, 950, 950, 240, 900, 2010};
 constexpr char kHeaderKeys[] = "T002, P031, P032, P182, P183, , P184, P033";
 constexpr int kResizeWidthMargin = 125;
 constexpr int kResizeHeightMargin = 725;

@@ -41,13 +41,16 @@ QString fixed(double value, int decimals) {
 }
 
 QString dateTime(double oleDate) {
+    // A date of 0 is no date (a good-till-cancelled order has no expiry).
+    if (oleDate == 0)
+        return {};
     DateTimeText text;
     text.format(oleDate);
     return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
 QString date(double oleDate) {
-    if (!std::isfinite(oleDate))
+    if (!std::isfinite(oleDate) || oleDate == 0)
         return {};
     // The day part of an OLE date is its whole part, towards zero also before 1899.
     DateTimeText text;

@@ -70,7 +70,7 @@ TEST_F(PriceFeedWindow, ControlsCarryTheirNamesCaptionsAndHeaders) {
     EXPECT_EQ(window->windowTitle(), "Rate Price");
 
     const QStringList headers{"Contract", "Bid", "Ask", "High", "Low", "", "Closing", "Time"};
-    const int widths[] = {900, 950, 950, 950, 950, 240, 0, 2010};
+    const int widths[] = {1250, 950, 950, 950, 950, 240, 0, 2010};
     for (int col = 0; col < PriceFeedCol::Count; ++col) {
         EXPECT_EQ(grid().text(0, col), headers[col]) << col;
         EXPECT_TRUE(grid().fontBold(0, col));
