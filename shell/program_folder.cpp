@@ -58,18 +58,19 @@ void seedFrom(const QStringList& assetFolders, const QString& target) {
 }  // namespace
 
 ProgramFolder ProgramFolder::locate() {
-    const QString home = qEnvironmentVariable("QUORVANE_HOME");
+    return locate(qEnvironmentVariable("QUORVANE_HOME"), QCoreApplication::applicationDirPath(),
+                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), installedAssetFolders());
+}
+
+ProgramFolder ProgramFolder::locate(const QString& home, const QString& appDir, const QString& userData,
+                                    const QStringList& assetFolders) {
     if (!home.isEmpty())
         return ProgramFolder(QDir::cleanPath(QFileInfo(home).absoluteFilePath()));
-
-    const QString appDir = QCoreApplication::applicationDirPath();
     if (!appDir.isEmpty() && QFileInfo(QDir(appDir).filePath(QStringLiteral("lang"))).isDir())
         return ProgramFolder(appDir);
-
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    seedFrom(installedAssetFolders(), data);
-    return ProgramFolder(data);
+    QDir().mkpath(userData);
+    seedFrom(assetFolders, userData);
+    return ProgramFolder(userData);
 }
 
 QString ProgramFolder::file(const QString& name) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -11,6 +12,10 @@ class ProgramFolder {
 public:
     // Resolves the folder by the rule above.
     static ProgramFolder locate();
+    // The same rule over given places: the QUORVANE_HOME value, the executable's folder, the
+    // user's data folder and the installed asset folders to seed it from (first existing one).
+    static ProgramFolder locate(const QString& home, const QString& appDir, const QString& userData,
+                                const QStringList& assetFolders);
     explicit ProgramFolder(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }

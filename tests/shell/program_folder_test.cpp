@@ -52,43 +52,32 @@ TEST(ProgramFolder, HomeVariableWins) {
 }
 
 TEST(ProgramFolder, SeedsTheUserDataFolderFromInstalledAssets) {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(appDir + QStringLiteral("/lang")).isDir())
-        GTEST_SKIP() << "the test program sits in a portable layout";
-    const QString installed = QDir::cleanPath(appDir + QStringLiteral("/../share/quorvane"));
-    if (QFileInfo::exists(installed))
-        GTEST_SKIP() << installed.toStdString() << " already exists";
-
-    // The installed assets are made up beside the test program and removed again whatever happens.
-    struct RemoveAfter {
-        QString path;
-        ~RemoveAfter() {
-            QDir(path).removeRecursively();
-            QDir().rmdir(QFileInfo(path).path());  // share/, unless something else lives there
-        }
-    } cleanup{installed};
-
-    QTemporaryDir data;
-    EnvOverride home("QUORVANE_HOME", QByteArray());
-    EnvOverride xdg("XDG_DATA_HOME", data.path().toLocal8Bit());
+    QTemporaryDir root;
+    const QString installed = root.filePath(QStringLiteral("share/quorvane"));
+    const QString appDir = root.filePath(QStringLiteral("bin"));  // no lang/ beside the program
+    const QString userFolder = root.filePath(QStringLiteral("user"));
     ASSERT_TRUE(QDir().mkpath(installed + QStringLiteral("/lang")));
     ASSERT_TRUE(QDir().mkpath(installed + QStringLiteral("/IMG")));
+    ASSERT_TRUE(QDir().mkpath(appDir));
     writeBytes(installed + QStringLiteral("/lang/DefinEng.dat"), "G102\tConnect\r\n");
     writeBytes(installed + QStringLiteral("/lang/DefinChi.dat"), "G102\t\xC4\xE3\r\n");
     writeBytes(installed + QStringLiteral("/IMG/tick.gif"), "GIF89a");
-
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    ASSERT_TRUE(userFolder.startsWith(data.path()));
     ASSERT_TRUE(QDir().mkpath(userFolder + QStringLiteral("/lang")));
     writeBytes(userFolder + QStringLiteral("/lang/DefinEng.dat"), "G102\tMine\r\n");
 
-    const ProgramFolder folder = ProgramFolder::locate();
+    const QStringList assets{root.filePath(QStringLiteral("missing")), installed};
+    const ProgramFolder folder = ProgramFolder::locate(QString(), appDir, userFolder, assets);
 
     EXPECT_EQ(folder.path(), userFolder);
+    // A file the user already has is kept; what is missing is copied from the installed assets.
     EXPECT_EQ(readBytes(folder.langFolder() + QStringLiteral("/DefinEng.dat")), QByteArray("G102\tMine\r\n"));
     EXPECT_EQ(readBytes(folder.langFolder() + QStringLiteral("/DefinChi.dat")),
               QByteArray("G102\t\xC4\xE3\r\n"));
     EXPECT_EQ(readBytes(folder.imgFolder() + QStringLiteral("/tick.gif")), QByteArray("GIF89a"));
+
+    // The portable layout wins over the user's folder once the program's folder holds lang/.
+    ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/lang")));
+    EXPECT_EQ(ProgramFolder::locate(QString(), appDir, userFolder, assets).path(), appDir);
 }
 
 TEST(ProgramFolder, SafeFileNameKeepsOnlyHarmlessCharacters) {
