@@ -77,6 +77,18 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireTradingWindows();
 }
 
+// The child windows belong to the main window, which is destroyed after the market data and the
+// tables they read (the price window detaches itself from the market as it goes); they are closed
+// first, while everything they use is still there.
+Terminal::~Terminal() {
+    m_openPositions.unload();
+    m_inactiveTrades.unload();
+    m_inactiveOrders.unload();
+    m_activeOrders.unload();
+    m_activeTrades.unload();
+    m_priceFeed.unload();
+}
+
 void Terminal::wireMarket() {
     registerMarketHandlers(m_dispatcher, m_market, m_errors);
     QObject::connect(&m_session, &SessionController::initSetting, [this] { m_market.resetForLogon(); });

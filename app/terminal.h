@@ -43,6 +43,7 @@ class Terminal {
 public:
     // version is "major.minor.revision".
     Terminal(ProgramFolder folder, const QString& version);
+    ~Terminal();
 
     // The main window's load: shows it, reads login.txt, sets the logged-off menus and shows the
     // log-on dialog. Nothing touches the network until OK is pressed there.
@@ -50,6 +51,17 @@ public:
 
     frmMain& mainWindow() { return m_main; }
     SessionController& session() { return m_session; }
+
+    // What the end-to-end tests observe; the terminal itself never goes through these.
+    const SessionState& state() const { return m_state; }
+    const MarketData& market() const { return m_market; }
+    TradingTables& trading() { return m_trading; }
+    frmPriceFeed* priceFeed() const { return m_priceFeed.get(); }
+    frmViewTraders* activeTrades() const { return m_activeTrades.get(); }
+    frmViewOrders* activeOrders() const { return m_activeOrders.get(); }
+    frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
+    frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
+    frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
 
 private:
     void wireSessionToMainWindow();

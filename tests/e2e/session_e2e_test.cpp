@@ -5,69 +5,23 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "session/receive_path.h"
 #include "session/session_controller.h"
+#include "tests/e2e/demo_server_process.h"
 
 namespace qv {
 namespace {
 
 constexpr int kWaitMs = 15000;
 
-class DemoServerProcess {
-public:
-    ~DemoServerProcess() { stop(); }
-
-    // Starts the server; port 0 takes a free one. Returns the port it listens on, or 0.
-    quint16 start(quint16 port, const QStringList& extra = {}) {
-        m_process = std::make_unique<QProcess>();
-        m_process->setProgram(QStringLiteral(QV_RUNTIME_DIR "/quorvane-demo-server"));
-        m_process->setArguments(QStringList{QStringLiteral("--port"), QString::number(port)} + extra);
-        m_process->setProcessChannelMode(QProcess::SeparateChannels);
-        m_process->start();
-        if (!m_process->waitForStarted(5000))
-            return 0;
-        static const QRegularExpression listening(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
-        QByteArray out;
-        for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-            m_process->waitForReadyRead(100);
-            out += m_process->readAllStandardOutput();
-        }
-        const auto match = listening.match(QString::fromLatin1(out));
-        return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
-    }
-
-    void stop() {
-        if (!m_process)
-            return;
-        m_process->terminate();
-        if (!m_process->waitForFinished(3000))
-            m_process->kill();
-        m_process->waitForFinished(3000);
-        m_process.reset();
-    }
-
-    void kill() {
-        if (!m_process)
-            return;
-        m_process->kill();
-        m_process->waitForFinished(3000);
-        m_process.reset();
-    }
-
-private:
-    std::unique_ptr<QProcess> m_process;
-};
-
 class SessionAgainstDemoServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QFile::exists(QStringLiteral(QV_RUNTIME_DIR "/quorvane-demo-server")))
+        if (!DemoServerProcess::isBuilt())
             GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(dir.filePath(QStringLiteral("lang")));

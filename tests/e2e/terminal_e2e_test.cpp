@@ -1,0 +1,444 @@
+// The whole terminal, as the program builds it, against the demo server: log-on through the dialog,
+// the price window following live prices, the trade, order and position lists holding the account's
+// records, the floating P&L moving with the prices, a server that dies and comes back on the same
+// port, and the user's disconnect followed by a second log-on. Each test runs its own server and a
+// program folder of its own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/terminal.h"
+#include "shell/grid_view.h"
+#include "tests/e2e/demo_server_process.h"
+
+namespace qv {
+namespace {
+
+// Generous: a loaded two-core machine may take seconds over a log-on; a healthy run never waits
+// this long.
+constexpr int kWaitMs = 20000;
+
+const QStringList& serverArguments() {
+    static const QStringList arguments{QStringLiteral("--seed"), QStringLiteral("7"),
+                                       QStringLiteral("--no-suspend"), QStringLiteral("--tick-ms"),
+                                       QStringLiteral("100")};
+    return arguments;
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+// A stored text as the terminal compares it: NULs as blanks, trimmed.
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QChar(0), u' ')
+        .trimmed();
+}
+
+// The texts of one column over the data rows (row 0 is the header).
+QStringList columnTexts(const Grid& grid, int col) {
+    QStringList texts;
+    for (int row = 1; row < grid.rows(); ++row)
+        texts << grid.text(row, col);
+    return texts;
+}
+
+// "#,###,###,##0.00" back into a number; NaN when the text is not in that form.
+double amountOf(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d{2}$"));
+    return amount.match(text).hasMatch() ? QString(text).remove(QLatin1Char(',')).toDouble() : std::nan("");
+}
+
+// The floating P&L rule of the dealing house, written out here rather than taken from the terminal:
+// the closing side follows the quoting, inverted quotes are compared as their inverses, and a
+// position held in the second currency is turned back at the current rate.
+double expectedFloatingPL(const CContractInfo& contract, bool buy, double lots, double openRate,
+                          double current) {
+    const int tradingCcy = latin1(contract.TradingCCY()).toInt();
+    const int quoteMethod = latin1(contract.RateDisplayNotationCode()).toInt();
+    double first = buy ? openRate : current;
+    double second = buy ? current : openRate;
+    if (tradingCcy != quoteMethod) {
+        first = 1 / first;
+        second = 1 / second;
+    }
+    double pl = std::abs(lots) * ((second - first) * contract.ContractSize());
+    if (tradingCcy == 2)
+        pl = quoteMethod == 1 ? pl * current : pl / current;
+    return pl;
+}
+
+double closingPrice(const CContractInfo& contract, const CFxRecord& price, bool buy) {
+    const bool sameQuoting = latin1(contract.TradingCCY()) == latin1(contract.RateDisplayNotationCode());
+    return sameQuoting == buy ? price.Bid() : price.Ask();
+}
+
+// The keys of a table column over every row, in table order, as the lists show them.
+std::vector<std::string> keysOf(const RecordTable& table, std::string_view column) {
+    std::vector<std::string> keys;
+    const int col = table.columnIndex(column);
+    for (size_t i = 0; i < table.recordCount(); ++i) {
+        const FieldValue& value = table.valueAt(i, col);
+        keys.push_back(value.isText() ? latin1(value.text()).toStdString() : std::to_string(value.integer()));
+    }
+    return keys;
+}
+
+class TerminalAgainstDemoServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DemoServerProcess::isBuilt())
+            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* folder : {"lang", "IMG"})
+            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
+                                   dir.filePath(QLatin1String(folder))))
+                << folder << " is missing from " << QV_RUNTIME_DIR;
+        port = server.start(0, serverArguments());
+        ASSERT_NE(port, 0) << "the demo server did not report its port";
+
+        QFile login(dir.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
+        login.write(
+            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
+                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
+                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
+                .arg(port)
+                .toLatin1());
+        login.close();
+
+        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
+        terminal->start();
+    }
+
+    void TearDown() override {
+        if (terminal) {
+            for (const QString& text : boxTexts())
+                EXPECT_FALSE(text.startsWith(QStringLiteral("Error Detected"))) << text.toStdString();
+            QFile log(dir.filePath(QStringLiteral("error.log")));
+            if (log.open(QIODevice::ReadOnly))
+                ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
+        }
+        terminal.reset();
+        server.stop();
+    }
+
+    frmMain& main() { return terminal->mainWindow(); }
+    const SessionState& state() const { return terminal->state(); }
+    const MarketData& market() const { return terminal->market(); }
+    TradingTables& tables() { return terminal->trading(); }
+
+    QStringList boxTexts() {
+        QStringList texts;
+        for (const QMessageBox* box : main().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
+            texts << box->text();
+        return texts;
+    }
+
+    QWidget* loginDialog() { return main().findChild<QWidget*>(QStringLiteral("frmLogin")); }
+
+    // Types the password into the log-on dialog, which login.txt filled with DEMO01, and presses OK.
+    void logOn() {
+        QWidget* login = loginDialog();
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(login->isVisible());
+        auto* user = login->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+        auto* password = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        auto* ok = login->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        ASSERT_TRUE(user && password && ok);
+        EXPECT_EQ(user->text().toStdString(), "DEMO01");
+        ASSERT_TRUE(ok->isEnabled());
+        QTest::keyClicks(password, QStringLiteral("demo1"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    bool ready() const { return state().LoggedOn && state().InitialLoadDone && !state().ReconnectingFlag; }
+
+    void logOnAndWaitUntilReady() {
+        ASSERT_NO_FATAL_FAILURE(logOn());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs))
+            << boxTexts().join(u'|').toStdString();
+    }
+
+    Grid& priceGrid() { return *terminal->priceFeed()->gridPriceFeed(); }
+    Grid& positionGrid() { return *terminal->openPositions()->gridViewAllOpenPos(); }
+
+    // Waits until every contract's row shows a price that arrived after the snapshot: its bid, ask
+    // or update time is no longer what it was.
+    bool waitForEveryPriceRowToMove() {
+        const QStringList bids = columnTexts(priceGrid(), PriceFeedCol::Bid);
+        const QStringList asks = columnTexts(priceGrid(), PriceFeedCol::Ask);
+        const QStringList times = columnTexts(priceGrid(), PriceFeedCol::UpdateTime);
+        return QTest::qWaitFor(
+            [&] {
+                const Grid& grid = priceGrid();
+                for (int i = 0; i < market().ContractDict.count(); ++i) {
+                    const int row = i + 1;
+                    if (grid.text(row, PriceFeedCol::Bid) == bids[i] &&
+                        grid.text(row, PriceFeedCol::Ask) == asks[i] &&
+                        grid.text(row, PriceFeedCol::UpdateTime) == times[i])
+                        return false;
+                }
+                return true;
+            },
+            kWaitMs);
+    }
+
+    // Each list grid holds its table's rows, the last row of the table on top, and a blank last row.
+    void expectGridFollowsTable(const Grid& grid, int keyCol, RecordTable& table,
+                                std::string_view keyColumn) {
+        SCOPED_TRACE(table.name());
+        EXPECT_TRUE(table.filter().empty());
+        const std::vector<std::string> keys = keysOf(table, keyColumn);
+        const int count = static_cast<int>(keys.size());
+        ASSERT_EQ(grid.rows(), count + 2);
+        for (int row = 1; row <= count; ++row)
+            EXPECT_EQ(grid.text(row, keyCol).trimmed().toStdString(), keys[count - row])
+                << "grid row " << row;
+        EXPECT_TRUE(grid.text(grid.rows() - 1, keyCol).isEmpty());
+    }
+
+    void expectListsFollowTables() {
+        expectGridFollowsTable(*terminal->activeTrades()->gridViewTraders(), TradeCol::TradeNum,
+                               tables().ActiveTradeTable(), "TradeNum");
+        expectGridFollowsTable(*terminal->activeOrders()->gridViewOrders(), OrderCol::OrderNum,
+                               tables().ActiveOrderTable(), "OrderNum");
+        expectGridFollowsTable(positionGrid(), PositionCol::RefNum, tables().OpenPositionTable(), "RefNum");
+    }
+
+    struct Book {
+        std::vector<std::string> trades, orders, positions;
+    };
+    Book book() {
+        return {keysOf(tables().ActiveTradeTable(), "TradeNum"),
+                keysOf(tables().ActiveOrderTable(), "OrderNum"),
+                keysOf(tables().OpenPositionTable(), "RefNum")};
+    }
+
+    // The P&L texts by reference, once every row shows the figures of a price-driven pass (the rate
+    // in six decimals); empty before that.
+    std::map<QString, QString> shownFloatingPL() {
+        static const QRegularExpression sixDecimals(QStringLiteral("^\\d+\\.\\d{6}$"));
+        std::map<QString, QString> shown;
+        const Grid& grid = positionGrid();
+        for (int row = 1; row < grid.rows() - 1; ++row) {
+            if (!sixDecimals.match(grid.text(row, PositionCol::CurrentRate)).hasMatch())
+                return {};
+            shown[grid.text(row, PositionCol::RefNum).trimmed()] = grid.text(row, PositionCol::FloatingPL);
+        }
+        return shown;
+    }
+
+    QTemporaryDir dir;
+    DemoServerProcess server;
+    quint16 port = 0;
+    std::unique_ptr<Terminal> terminal;
+};
+
+TEST_F(TerminalAgainstDemoServer, ThePriceWindowListsEveryContractAndFollowsLivePrices) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    frmPriceFeed* feed = terminal->priceFeed();
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->isVisible());
+    EXPECT_EQ(market().session().PriceUpdateState, u'A');
+
+    const ContractDictionary& contracts = market().ContractDict;
+    ASSERT_GT(contracts.count(), 0);
+    ASSERT_EQ(priceGrid().rows(), contracts.count() + 1);
+    for (int i = 0; i < contracts.count(); ++i)
+        EXPECT_EQ(priceGrid().text(i + 1, PriceFeedCol::Contract).toStdString(), contracts.keyAt(i));
+
+    ASSERT_TRUE(waitForEveryPriceRowToMove());
+    // Each row shows its contract's latest price with the decimals the price carries.
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{2}/[A-Z][a-z]{2}/\\d{4} \\d{2}:\\d{2}:\\d{2}$"));
+    for (int i = 0; i < contracts.count(); ++i) {
+        SCOPED_TRACE(contracts.keyAt(i));
+        const CFxRecord* price = market().RateDict.find(contracts.keyAt(i));
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->PosNum(), i + 1);
+        const int decimals = price->PriceDecimalPlace();
+        EXPECT_EQ(priceGrid().text(i + 1, PriceFeedCol::Bid).toStdString(),
+                  QString::number(price->Bid(), 'f', decimals).toStdString());
+        EXPECT_EQ(priceGrid().text(i + 1, PriceFeedCol::Ask).toStdString(),
+                  QString::number(price->Ask(), 'f', decimals).toStdString());
+        EXPECT_TRUE(time.match(priceGrid().text(i + 1, PriceFeedCol::UpdateTime)).hasMatch())
+            << priceGrid().text(i + 1, PriceFeedCol::UpdateTime).toStdString();
+    }
+}
+
+TEST_F(TerminalAgainstDemoServer, TheListWindowsShowTheAccountsRecordsNewestOnTop) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    for (QWidget* window : std::initializer_list<QWidget*>{terminal->activeTrades(), terminal->activeOrders(),
+                                                           terminal->openPositions()}) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+    }
+    // Loaded hidden, shown only from the menu.
+    ASSERT_NE(terminal->inactiveTrades(), nullptr);
+    EXPECT_FALSE(terminal->inactiveTrades()->isVisible());
+    // The open position window is shown last, so it is in front.
+    ASSERT_NE(main().mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main().mdiArea()->activeSubWindow()->widget(), terminal->openPositions());
+
+    const Book records = book();
+    EXPECT_FALSE(records.trades.empty());
+    EXPECT_FALSE(records.orders.empty());
+    EXPECT_FALSE(records.positions.empty());
+    expectListsFollowTables();
+}
+
+TEST_F(TerminalAgainstDemoServer, TheFloatingPLFollowsThePricesIntoTheTableAndTheGrid) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    ASSERT_FALSE(tables().OpenPositionTable().empty());
+
+    std::map<QString, QString> first;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(first = shownFloatingPL()).empty(); }, kWaitMs))
+        << "the position grid never showed a price-driven refresh";
+    std::map<QString, QString> later;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            later = shownFloatingPL();
+            return !later.empty() && later != first;
+        },
+        kWaitMs))
+        << "the floating P&L did not move with the prices";
+
+    // Between two events the table holds the P&L at the latest prices and the grid shows it.
+    RecordTable& positions = tables().OpenPositionTable();
+    ASSERT_EQ(later.size(), positions.recordCount());
+    for (size_t i = 0; i < positions.recordCount(); ++i) {
+        const auto at = [&](std::string_view column) -> const FieldValue& {
+            return positions.valueAt(i, positions.columnIndex(column));
+        };
+        const QString reference = latin1(at("RefNum").text());
+        SCOPED_TRACE(reference.toStdString());
+        const std::string contractCode = latin1(at("ContractFx").text()).toStdString();
+        const CContractInfo* contract = market().ContractDict.find(contractCode);
+        const CFxRecord* price = market().RateDict.find(contractCode);
+        ASSERT_TRUE(contract && price);
+        const bool buy = latin1(at("BuySellCode").text()) == QStringLiteral("B");
+        const double current = at("CurrentRate").number();
+        const double pl = at("FloatingPL").number();
+
+        EXPECT_NEAR(current, closingPrice(*contract, *price, buy), 1e-6);
+        EXPECT_NEAR(pl, expectedFloatingPL(*contract, buy, at("Lots").number(), at("Rate").number(), current),
+                    1e-6 * std::max(1.0, std::abs(pl)));
+        ASSERT_EQ(later.count(reference), 1u);
+        const double shown = amountOf(later[reference]);
+        EXPECT_FALSE(std::isnan(shown)) << later[reference].toStdString() << " is not in the amount format";
+        EXPECT_NEAR(shown, pl, 0.0051);
+    }
+}
+
+TEST_F(TerminalAgainstDemoServer, AServerThatDiesAndComesBackIsReloadedIntoTheSameWindows) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    const Book before = book();
+    frmPriceFeed* feed = terminal->priceFeed();
+    frmViewAllOpenPos* positionsWindow = terminal->openPositions();
+    ASSERT_TRUE(feed && positionsWindow);
+    // The same seed brings the same book back, so rows left standing would look refilled: a tick on
+    // the first position and a mark in the first trade and order rows tell a refill from a survivor.
+    Grid& positions = positionGrid();
+    QTest::mouseClick(positions.viewport(), Qt::LeftButton, {},
+                      positions.visualRect(positions.model()->index(0, PositionCol::RefNum)).center());
+    ASSERT_TRUE(positionsWindow->isTicked(1));
+    terminal->activeTrades()->gridViewTraders()->setText(1, TradeCol::TradeNum, QStringLiteral("stale"));
+    terminal->activeOrders()->gridViewOrders()->setText(1, OrderCol::OrderNum, QStringLiteral("stale"));
+
+    server.kill();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state().ReconnectingFlag; }, kWaitMs));
+    // Connection lost after a complete load: the active lists are emptied, the windows stay but
+    // take no input.
+    EXPECT_TRUE(tables().ActiveTradeTable().empty());
+    EXPECT_TRUE(tables().ActiveOrderTable().empty());
+    EXPECT_TRUE(tables().OpenPositionTable().empty());
+    EXPECT_FALSE(priceGrid().isEnabled());
+    EXPECT_FALSE(positionGrid().isEnabled());
+    EXPECT_TRUE(terminal->session().tmrReConnect().isActive());
+
+    ASSERT_EQ(server.start(port, serverArguments()), port) << "the server could not come back on its port";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs)) << boxTexts().join(u'|').toStdString();
+
+    EXPECT_EQ(terminal->priceFeed(), feed);
+    EXPECT_EQ(terminal->openPositions(), positionsWindow);
+    EXPECT_TRUE(priceGrid().isEnabled());
+    EXPECT_TRUE(positionGrid().isEnabled());
+    EXPECT_FALSE(terminal->session().tmrReConnect().isActive());
+    // The same seed gives the same book, so the reload brings back exactly what was there.
+    const Book after = book();
+    EXPECT_EQ(after.trades, before.trades);
+    EXPECT_EQ(after.orders, before.orders);
+    EXPECT_EQ(after.positions, before.positions);
+    expectListsFollowTables();
+    EXPECT_EQ(positionsWindow->tickCount(), 0);
+    EXPECT_FALSE(positionsWindow->isTicked(1));
+    ASSERT_EQ(priceGrid().rows(), market().ContractDict.count() + 1);
+    EXPECT_TRUE(waitForEveryPriceRowToMove()) << "prices did not flow again after the reconnect";
+}
+
+TEST_F(TerminalAgainstDemoServer, DisconnectEmptiesEverythingAndASecondLogOnLoadsItOnce) {
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    const Book first = book();
+    const int contracts = market().ContractDict.count();
+    QAction* disconnect = main().menuItem(QStringLiteral("mnuDisconnect"));
+    ASSERT_NE(disconnect, nullptr);
+    ASSERT_TRUE(disconnect->isEnabled());
+
+    disconnect->trigger();
+    EXPECT_FALSE(state().LoggedOn);
+    EXPECT_FALSE(state().InitialLoadDone);
+    for (auto list : {TradingList::ActiveTrades, TradingList::InactiveTrades, TradingList::ActiveOrders,
+                      TradingList::InactiveOrders, TradingList::OpenPositions})
+        EXPECT_TRUE(tables().table(list).empty()) << tables().table(list).name();
+    EXPECT_EQ(market().RateDict.count(), 0);
+    EXPECT_EQ(market().ContractDict.count(), contracts);
+    EXPECT_EQ(terminal->priceFeed(), nullptr);
+    EXPECT_EQ(terminal->activeTrades(), nullptr);
+    EXPECT_EQ(terminal->activeOrders(), nullptr);
+    EXPECT_EQ(terminal->inactiveTrades(), nullptr);
+    EXPECT_EQ(terminal->inactiveOrders(), nullptr);
+    EXPECT_EQ(terminal->openPositions(), nullptr);
+    ASSERT_NE(loginDialog(), nullptr);
+    EXPECT_TRUE(loginDialog()->isVisible());
+    EXPECT_TRUE(loginDialog()->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->text().isEmpty());
+    EXPECT_FALSE(disconnect->isEnabled());
+
+    // Logging on again rebuilds every list once: the contracts kept from the first log-on give no
+    // second set of price rows, and no record is doubled.
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    EXPECT_EQ(market().ContractDict.count(), contracts);
+    ASSERT_NE(terminal->priceFeed(), nullptr);
+    EXPECT_EQ(priceGrid().rows(), contracts + 1);
+    const Book second = book();
+    EXPECT_EQ(second.trades, first.trades);
+    EXPECT_EQ(second.orders, first.orders);
+    EXPECT_EQ(second.positions, first.positions);
+    expectListsFollowTables();
+}
+
+}  // namespace
+}  // namespace qv
