@@ -34,9 +34,6 @@ const std::vector<uint8_t>& stream() {
     return bytes;
 }
 
-double g_framerSeconds = 0;
-double g_copySeconds = 0;
-
 void BM_FramerAnalyzeData(benchmark::State& state) {
     const auto& bytes = stream();
     qv::MessageDispatcher dispatcher;
@@ -46,8 +43,9 @@ void BM_FramerAnalyzeData(benchmark::State& state) {
         qv::decodeFxRecord(body, qv::QuoteRefForm::Clean, record);
         checksum += record.Bid();
     });
-    qv::ReceiveFramer framer({.onMessage = [&](uint32_t len, int16_t id,
-                                               qv::ByteSpan body) { dispatcher.AnalyzeData(len, id, body); }});
+    qv::ReceiveFramer framer({.onMessage = [&](uint32_t len, int16_t id, qv::ByteSpan body) {
+        dispatcher.AnalyzeData(len, id, body);
+    }});
     framer.setRandomSource([] { return 0.25; });
     framer.reset(qv::ReceiveFramer::kExpectHeader);
     for (auto _ : state) {
@@ -71,34 +69,54 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-// Keeps the mean time per iteration of each benchmark for the closing ratio.
+// Keeps the time per iteration of each benchmark for the closing ratio: the median over the
+// repetitions (run interleaved, so that a burst of load on the machine moves neither side of the
+// ratio alone), or the latest run when there is no median.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
             const double seconds = run.GetAdjustedRealTime() / 1e9;  // reported in nanoseconds
             if (run.benchmark_name().rfind("BM_FramerAnalyzeData", 0) == 0)
-                g_framerSeconds = seconds;
+                (median ? m_framerMedian : m_framerLast) = seconds;
             else if (run.benchmark_name().rfind("BM_Memcpy", 0) == 0)
-                g_copySeconds = seconds;
+                (median ? m_copyMedian : m_copyLast) = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    bool hasMedians() const { return m_framerMedian > 0 && m_copyMedian > 0; }
+    double framerSeconds() const { return hasMedians() ? m_framerMedian : m_framerLast; }
+    double copySeconds() const { return hasMedians() ? m_copyMedian : m_copyLast; }
+
+private:
+    double m_framerLast = 0;
+    double m_copyLast = 0;
+    double m_framerMedian = 0;
+    double m_copyMedian = 0;
 };
 
 }  // namespace
 
-BENCHMARK(BM_FramerAnalyzeData)->MinTime(1.0);
-BENCHMARK(BM_Memcpy)->MinTime(1.0);
+BENCHMARK(BM_FramerAnalyzeData)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_Memcpy)->MinTime(0.5)->Repetitions(5);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repetitions in random order unless the command line says otherwise (a later flag wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_framerSeconds > 0 && g_copySeconds > 0) {
+    if (reporter.framerSeconds() > 0 && reporter.copySeconds() > 0) {
         // Both runs process the same bytes, so the throughput ratio is the inverse time ratio.
-        std::printf("framer_vs_memcpy: %.3f\n", g_copySeconds / g_framerSeconds);
+        std::printf("framer_vs_memcpy: %.3f\n", reporter.copySeconds() / reporter.framerSeconds());
     }
     return 0;
 }

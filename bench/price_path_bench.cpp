@@ -1,7 +1,9 @@
 // The price update from bytes to the price window's grid: a stream of price messages 50 for 30
 // contracts cut by the framer, dispatched by AnalyzeData, applied by Act_UpdatePriceRate and written
-// into the loaded price window (offscreen). The baseline is the framer alone on the same stream
-// with a handler that does nothing, measured in the same run.
+// into the loaded price window (offscreen), returning to the event loop after each 4 KB read as the
+// terminal does. The baseline is the framer alone on the same stream with a handler that does
+// nothing, measured in the same run. The last line, price_path_vs_framer, is the full path's
+// throughput over the framer's (CPU time; below 1, higher is better).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -114,20 +116,33 @@ const std::vector<uint8_t>& updateStream() {
     return stream;
 }
 
-void feedStream(qv::ReceiveFramer& framer, const std::vector<uint8_t>& stream) {
+// One data-arrival event per chunk. With events on, control goes back to the event loop after
+// each one, as the terminal's socket hands over everything waiting and returns: the grid's
+// collected changes are announced and repainted there, once per read rather than per update.
+void feedStream(qv::ReceiveFramer& framer, const std::vector<uint8_t>& stream, bool events = false) {
     for (size_t at = 0; at < stream.size(); at += kChunk) {
         const size_t n = std::min<size_t>(kChunk, stream.size() - at);
         framer.feed(qv::ByteSpan(stream.data() + at, n));
+        if (events)
+            QCoreApplication::processEvents();
     }
 }
 
 // Time per update of each benchmark: CPU time (the offscreen painting runs on this thread too), and
-// wall time, which on a shared machine carries other programs' load.
-double g_framerNsPerUpdate = 0;
-double g_fullNsPerUpdate = 0;
-double g_framerWallNs = 0;
-double g_fullWallNs = 0;
-double g_unpaintedNsPerUpdate = 0;
+// wall time, which on a shared machine carries other programs' load. Each benchmark runs several
+// times, interleaved with the others, and the summary takes the median of its runs, so that a burst
+// of load on the machine moves neither side of a ratio alone.
+struct Times {
+    double cpuNs = 0;
+    double wallNs = 0;
+};
+struct Summary {
+    Times framer;
+    Times full;
+    Times unpainted;
+};
+Summary g_lastRun;  // the latest single run of each benchmark
+Summary g_median;   // the median over the repetitions, when there were several
 double g_allocationsPerUpdate = -1;
 
 void BM_FramerOnly(benchmark::State& state) {
@@ -211,13 +226,12 @@ void BM_FullPath(benchmark::State& state) {
     g_allocationsPerUpdate = double(g_allocations.load() - before) / kUpdates;
     QCoreApplication::processEvents();
 
-    for (auto _ : state) {
-        feedStream(framer, stream);
-        // One repaint per stream, as the event loop coalesces the grid's updates between reads;
-        // the second variant leaves the painting out, to show what the path itself costs.
-        if (state.range(0) != 0)
-            QCoreApplication::processEvents();
-    }
+    // The second variant never returns to the event loop, leaving the painting out, to show what
+    // the path itself costs.
+    const bool events = state.range(0) != 0;
+    for (auto _ : state)
+        feedStream(framer, stream, events);
+    QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations() * kUpdates);
     if (!terminal.boxes.shown().empty())
         state.SkipWithError("an error box was raised on the price path");
@@ -231,45 +245,56 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations == 0)
                 continue;
-            const double perUnit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kUpdates;
-            const double cpu = run.GetAdjustedCPUTime() * perUnit;
-            const double wall = run.GetAdjustedRealTime() * perUnit;
-            if (run.benchmark_name().rfind("BM_FramerOnly", 0) == 0) {
-                g_framerNsPerUpdate = cpu;
-                g_framerWallNs = wall;
-            } else if (run.benchmark_name().rfind("BM_FullPath/0", 0) == 0) {
-                g_unpaintedNsPerUpdate = cpu;
-            } else if (run.benchmark_name().rfind("BM_FullPath", 0) == 0) {
-                g_fullNsPerUpdate = cpu;
-                g_fullWallNs = wall;
+            Summary* summary = &g_lastRun;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median")
+                    continue;
+                summary = &g_median;
             }
+            const double perUnit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kUpdates;
+            const Times times{run.GetAdjustedCPUTime() * perUnit, run.GetAdjustedRealTime() * perUnit};
+            const std::string name = run.benchmark_name();
+            if (name.rfind("BM_FramerOnly", 0) == 0)
+                summary->framer = times;
+            else if (name.rfind("BM_FullPath/0", 0) == 0)
+                summary->unpainted = times;
+            else if (name.rfind("BM_FullPath", 0) == 0)
+                summary->full = times;
         }
     }
 };
 
 }  // namespace
 
-BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions in random order unless the command line says otherwise (a later flag wins).
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_framerNsPerUpdate <= 0 || g_fullNsPerUpdate <= 0)
+    const Summary& s = g_median.framer.cpuNs > 0 && g_median.full.cpuNs > 0 ? g_median : g_lastRun;
+    if (s.framer.cpuNs <= 0 || s.full.cpuNs <= 0)
         return 1;
     std::printf("price_path_allocations_per_update: %.3f\n", g_allocationsPerUpdate);
     std::printf("price_path_ns_per_update: %.1f cpu, %.1f wall (framer alone: %.1f cpu, %.1f wall)\n",
-                g_fullNsPerUpdate, g_fullWallNs, g_framerNsPerUpdate, g_framerWallNs);
-    std::printf("price_path_vs_framer_wall: %.1f\n", g_fullWallNs / g_framerWallNs);
-    if (g_unpaintedNsPerUpdate > 0)
-        std::printf("price_path_unpainted_vs_framer: %.1f\n", g_unpaintedNsPerUpdate / g_framerNsPerUpdate);
-    std::printf("price_path_updates_per_s: %.0f\n", 1e9 / g_fullNsPerUpdate);
-    // Time per update of the full path over the framer's: how many times slower than framing alone.
-    std::printf("price_path_vs_framer: %.1f\n", g_fullNsPerUpdate / g_framerNsPerUpdate);
+                s.full.cpuNs, s.full.wallNs, s.framer.cpuNs, s.framer.wallNs);
+    std::printf("price_path_time_vs_framer_wall: %.1f\n", s.full.wallNs / s.framer.wallNs);
+    if (s.unpainted.cpuNs > 0)
+        std::printf("price_path_unpainted_time_vs_framer: %.1f\n", s.unpainted.cpuNs / s.framer.cpuNs);
+    std::printf("price_path_updates_per_s: %.0f\n", 1e9 / s.full.cpuNs);
+    std::printf("price_path_time_vs_framer: %.1f\n", s.full.cpuNs / s.framer.cpuNs);
+    // The full path's throughput over the framer's alone (CPU time): below 1, higher is better.
+    std::printf("price_path_vs_framer: %.4f\n", s.framer.cpuNs / s.full.cpuNs);
     return 0;
 }

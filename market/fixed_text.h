@@ -29,9 +29,10 @@ public:
     // The received-text rule applied on the way in: NULs become spaces, leading spaces go, and the
     // rest is padded to the width (trailing spaces are padding anyway).
     void assignClean(std::string_view raw) {
-        assign(raw);
-        nulsToSpaces();
-        if (m_chars[0] != ' ')
+        const size_t n = std::min(raw.size(), N);
+        copyNulsAsSpaces(m_chars.data(), raw.data(), n);
+        std::fill(m_chars.begin() + n, m_chars.end(), ' ');
+        if (N == 0 || m_chars[0] != ' ')
             return;
         size_t begin = 0;
         while (begin < N && m_chars[begin] == ' ')
@@ -47,21 +48,49 @@ public:
     friend bool operator==(const FixedText&, const FixedText&) = default;
 
 private:
-    // Eight bytes at a time: the price path turns 130 such bytes per message, most of them NULs.
-    void nulsToSpaces() {
+    // Sixteen bytes at a time in the compiler's vector types (SSE2 on x86-64, NEON on ARM), written
+    // by hand because the optimiser does not vectorise the byte loop at -O2: the price path cleans
+    // 130 such bytes per message, most of them NULs. A length that is no multiple of the step ends
+    // with a step that overlaps the one before, which redoes a few bytes the same way. n is at most
+    // N, so the width alone decides which steps a field can take. out may be in.
+    static void copyNulsAsSpaces(char* out, const char* in, size_t n) {
+        if constexpr (N >= 16) {
+            if (n >= 16) {
+                size_t i = 0;
+#pragma GCC unroll 16
+                for (; i + 16 <= n; i += 16)
+                    copyBlock(out + i, in + i);
+                if (i < n)
+                    copyBlock(out + n - 16, in + n - 16);
+                return;
+            }
+        }
+        if constexpr (N >= 8) {
+            if (n >= 8) {
+                copyWord(out, in);
+                copyWord(out + n - 8, in + n - 8);
+                return;
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            out[i] = in[i] == '\0' ? ' ' : in[i];
+    }
+    static void copyBlock(char* out, const char* in) {
+        using Block = signed char __attribute__((vector_size(16)));
+        Block b;
+        std::memcpy(&b, in, sizeof b);
+        b |= (b == 0) & ' ';
+        std::memcpy(out, &b, sizeof b);
+    }
+    // Eight bytes as one word: 0x80 marks each NUL byte, which then gains the space bit.
+    static void copyWord(char* out, const char* in) {
         constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
         constexpr uint64_t kHigh = 0x8080808080808080ull;
-        size_t i = 0;
-        for (; i + 8 <= N; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, m_chars.data() + i, 8);
-            const uint64_t zeroBytes = ~(((w & kLow7) + kLow7) | w) & kHigh;  // 0x80 in each NUL byte
-            w |= (zeroBytes >> 7) * 0x20;
-            std::memcpy(m_chars.data() + i, &w, 8);
-        }
-        for (; i < N; ++i)
-            if (m_chars[i] == '\0')
-                m_chars[i] = ' ';
+        uint64_t w;
+        std::memcpy(&w, in, sizeof w);
+        const uint64_t nulBytes = ~(((w & kLow7) + kLow7) | w) & kHigh;
+        w |= nulBytes >> 2;
+        std::memcpy(out, &w, sizeof w);
     }
 
     std::array<char, N> m_chars;

@@ -45,8 +45,29 @@ public:
     // 1 when the contract's notation code equals its trading currency, else 2; 0 until classed.
     int16_t ContractType() const { return m_contractType; }
     void setContractType(int16_t v) { m_contractType = v; }
-    std::string_view QuoteRef() const { return m_quoteRef.view(); }
-    void setQuoteRef(std::string_view v) { m_quoteRef.assign(v); }
+    std::string_view QuoteRef() const {
+        if (m_quoteRefUncleaned) {
+            m_quoteRef.assignClean(m_quoteRef.view());
+            m_quoteRefUncleaned = false;
+        }
+        return m_quoteRef.view();
+    }
+    void setQuoteRef(std::string_view v) {
+        m_quoteRef.assign(v);
+        m_quoteRefUncleaned = false;
+    }
+    // The wire bytes of a QuoteRef that reads cleaned (NULs as spaces, leading spaces gone). The
+    // cleaning waits for the first read, since most records pass through the price path unread;
+    // records live on the GUI thread, so that read may change the stored bytes.
+    void setQuoteRefToClean(std::string_view raw) {
+        m_quoteRef.assign(raw);
+        m_quoteRefUncleaned = true;
+    }
+    // Takes the other record's QuoteRef as it stands, cleaned or still waiting to be.
+    void copyQuoteRef(const CFxRecord& other) {
+        m_quoteRef = other.m_quoteRef;
+        m_quoteRefUncleaned = other.m_quoteRefUncleaned;
+    }
 
     // The dictionary key: ContractID with NULs as spaces, trimmed.
     qv::CleanText<10> key() const { return qv::CleanText<10>(ContractID()); }
@@ -58,7 +79,6 @@ public:
     // Raw access for the decoder, which copies the wire bytes in without allocating.
     qv::FixedText<10>& contractIDField() { return m_contractID; }
     qv::FixedText<1>& activeOrSuspendField() { return m_activeOrSuspend; }
-    qv::FixedText<130>& quoteRefField() { return m_quoteRef; }
 
 private:
     qv::FixedText<10> m_contractID;
@@ -74,7 +94,8 @@ private:
     qv::FixedText<1> m_activeOrSuspend;
     int16_t m_posNum = 0;
     int16_t m_contractType = 0;
-    qv::FixedText<130> m_quoteRef;
+    mutable qv::FixedText<130> m_quoteRef;
+    mutable bool m_quoteRefUncleaned = false;
 };
 
 namespace qv {

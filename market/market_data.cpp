@@ -1,7 +1,5 @@
 #include "market/market_data.h"
 
-#include <optional>
-
 #include "market/price_feed_grid.h"
 #include "market/rate_text.h"
 #include "shell/error_report.h"
@@ -57,6 +55,23 @@ bool rowInGrid(const Grid& grid, int row) {
     return row >= 1 && row < grid.rows();
 }
 
+// The deal, order and tile listeners in their order. Only the deal window passes the quote
+// reference on, so it is cleaned only when one listens; the cleaned text lives on this frame until
+// every listener has had the tick.
+void notifyPriceListeners(const PriceFanOut& listeners, PriceTick& tick, bool active) {
+    if (active && listeners.listener(PriceSlot::DealWindow)) {
+        const CleanText<130> quoteRef(tick.received->QuoteRef());
+        tick.quoteRef = quoteRef.view();
+        listeners.notify(PriceSlot::DealWindow, tick);
+        listeners.notify(PriceSlot::OrderWindow, tick);
+        listeners.notify(PriceSlot::RateTiles, tick);
+        return;
+    }
+    if (active)
+        listeners.notify(PriceSlot::OrderWindow, tick);
+    listeners.notify(PriceSlot::RateTiles, tick);
+}
+
 void copyUpdate(CFxRecord& stored, const CFxRecord& received) {
     stored.setAsk(received.Ask());
     stored.setBid(received.Bid());
@@ -66,12 +81,68 @@ void copyUpdate(CFxRecord& stored, const CFxRecord& received) {
     stored.setHighBid(received.HighBid());
     stored.setActiveOrSuspend(received.ActiveOrSuspend());
     stored.setLastUpdated(received.LastUpdated());
-    stored.setQuoteRef(received.QuoteRef());
+    stored.copyQuoteRef(received);
     if (received.Closing() != 0)
         stored.setClosing(received.Closing());
 }
 
 }  // namespace
+
+const CFxRecord* applyPriceUpdate(MarketData& market, const CFxRecord& received, std::string_view key,
+                                  int16_t messageId) {
+    if (!market.priceUpdatesApplied())
+        return nullptr;
+    CFxRecord* stored = market.RateDict.find(key);
+    if (!stored)
+        return nullptr;
+    const char direction = priceDirection(*stored, received);
+    const auto newStatus = received.status();
+    Grid* grid = market.priceGrid();
+    const PriceFeedPictures& pictures = market.priceFeedPictures();
+    const int row = stored->PosNum();
+    const bool onGrid = grid && rowInGrid(*grid, row);
+
+    if (onGrid && newStatus.view() != stored->status().view())
+        CAction::Act_DisplaySuspendActive_PriceFeed(*grid, pictures, row,
+                                                    newStatus.view() == "A" ? "A" : "S");
+
+    copyUpdate(*stored, received);
+
+    const int decimals = stored->PriceDecimalPlace();
+    RateText bid;
+    RateText ask;
+    bid.format(received.Bid(), decimals);
+    ask.format(received.Ask(), decimals);
+    const std::string_view status = received.ActiveOrSuspend();
+    const bool active = status == "A";
+    // The quote reference starts as an empty text that is not null: with a null one the compiler
+    // clears the whole tick with a block store before filling it, on every update.
+    PriceTick tick{messageId, key,        &received,  stored,
+                   direction, bid.view(), ask.view(), std::string_view("")};
+
+    const bool suspended = status == "S";
+    if ((active || suspended) && onGrid) {
+        DateTimeText& time = market.updateTimeText();
+        time.format(received.LastUpdated());
+        grid->setRedraw(false);
+        grid->setTextLatin1(row, PriceFeedCol::Bid, bid.view());
+        grid->setTextLatin1(row, PriceFeedCol::Ask, ask.view());
+        grid->setTextLatin1(row, PriceFeedCol::UpdateTime, time.view());
+        if (active) {
+            RateText text;
+            text.format(received.HighAsk(), decimals);
+            grid->setTextLatin1(row, PriceFeedCol::HighAsk, text.view());
+            text.format(received.LowBid(), decimals);
+            grid->setTextLatin1(row, PriceFeedCol::LowBid, text.view());
+            text.format(stored->Closing(), decimals);
+            grid->setTextLatin1(row, PriceFeedCol::Closing, text.view());
+        }
+        CAction::Act_DisplayColorUpdate_PriceFeed(*grid, pictures, direction, row);
+        grid->setRedraw(true);
+    }
+    notifyPriceListeners(market.priceListeners(), tick, active);
+    return stored;
+}
 
 }  // namespace qv
 
@@ -108,65 +179,7 @@ void Act_AddRateDict(ErrorReporter& errors, MarketData& market, const CFxRecord&
 }
 
 const CFxRecord* Act_UpdatePriceRate(MarketData& market, const CFxRecord& received, int16_t messageId) {
-    if (!market.priceUpdatesApplied())
-        return nullptr;
-    const auto key = received.key();
-    CFxRecord* stored = market.RateDict.find(key);
-    if (!stored)
-        return nullptr;
-
-    const char direction = priceDirection(*stored, received);
-    const auto newStatus = received.status();
-    Grid* grid = market.priceGrid();
-    const PriceFeedPictures& pictures = market.priceFeedPictures();
-    const int row = stored->PosNum();
-    const bool onGrid = grid && rowInGrid(*grid, row);
-
-    if (onGrid && newStatus.view() != stored->status().view())
-        Act_DisplaySuspendActive_PriceFeed(*grid, pictures, row, newStatus.view() == "A" ? "A" : "S");
-
-    copyUpdate(*stored, received);
-
-    const int decimals = stored->PriceDecimalPlace();
-    RateText bid;
-    RateText ask;
-    bid.format(received.Bid(), decimals);
-    ask.format(received.Ask(), decimals);
-    const std::string_view status = received.ActiveOrSuspend();
-    const bool active = status == "A";
-    // Only the deal window passes the quote reference on; nobody else pays for cleaning it.
-    std::optional<CleanText<130>> quoteRef;
-    if (active && market.priceListeners().listener(PriceSlot::DealWindow))
-        quoteRef.emplace(received.QuoteRef());
-    const PriceTick tick{messageId, key.view(), &received,  stored,
-                         direction, bid.view(), ask.view(), quoteRef ? quoteRef->view() : std::string_view()};
-
-    const bool suspended = status == "S";
-    if ((active || suspended) && onGrid) {
-        DateTimeText& time = market.updateTimeText();
-        time.format(received.LastUpdated());
-        grid->setRedraw(false);
-        grid->setTextLatin1(row, PriceFeedCol::Bid, bid.view());
-        grid->setTextLatin1(row, PriceFeedCol::Ask, ask.view());
-        grid->setTextLatin1(row, PriceFeedCol::UpdateTime, time.view());
-        if (active) {
-            RateText text;
-            text.format(received.HighAsk(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::HighAsk, text.view());
-            text.format(received.LowBid(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::LowBid, text.view());
-            text.format(stored->Closing(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::Closing, text.view());
-        }
-        Act_DisplayColorUpdate_PriceFeed(*grid, pictures, direction, row);
-        grid->setRedraw(true);
-    }
-    if (active) {
-        market.priceListeners().notify(PriceSlot::DealWindow, tick);
-        market.priceListeners().notify(PriceSlot::OrderWindow, tick);
-    }
-    market.priceListeners().notify(PriceSlot::RateTiles, tick);
-    return stored;
+    return applyPriceUpdate(market, received, received.key().view(), messageId);
 }
 
 void Act_UpdateContractStatus(MarketData& market, const CFxRecord& received) {

@@ -83,6 +83,11 @@ private:
 // 'U' when the received ask or bid is above the stored one, 'S' when both are equal, else 'D'.
 char priceDirection(const CFxRecord& stored, const CFxRecord& received);
 
+// Act_UpdatePriceRate with the record's key (its trimmed code) already at hand, as the price
+// message handler has it.
+const CFxRecord* applyPriceUpdate(MarketData& market, const CFxRecord& received, std::string_view key,
+                                  int16_t messageId);
+
 }  // namespace qv
 
 namespace CAction {

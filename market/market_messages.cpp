@@ -57,12 +57,12 @@ void registerMarketHandlers(MessageDispatcher& dispatcher, MarketData& market, E
         const bool finite = hasFinitePrices(record);
         if (!finite)
             logBadRates(errors, record, 50);
-        const CFxRecord* stored = finite ? CAction::Act_UpdatePriceRate(market, record, 50) : nullptr;
+        const auto key = record.key();
+        const CFxRecord* stored = finite ? applyPriceUpdate(market, record, key.view(), 50) : nullptr;
         if (!market.session().InitialLoadDone || !market.priceListeners().listener(PriceSlot::FloatingPL))
             return;
         PriceTick tick;
         tick.messageId = 50;
-        const auto key = record.key();
         tick.contract = key.view();
         tick.received = &record;
         tick.stored = stored;

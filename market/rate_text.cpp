@@ -13,63 +13,15 @@ namespace {
 
 constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr uint64_t kIntPowersOf10[] = {1ull,
-                                       10ull,
-                                       100ull,
-                                       1000ull,
-                                       10000ull,
-                                       100000ull,
-                                       1000000ull,
-                                       10000000ull,
-                                       100000000ull,
-                                       1000000000ull,
-                                       10000000000ull,
-                                       100000000000ull,
-                                       1000000000000ull,
-                                       10000000000000ull,
-                                       100000000000000ull,
-                                       1000000000000000ull};
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The value as exactly `width` digits, zero-padded; two digits per division.
-char* putDigits(char* p, uint64_t value, int width) {
-    int i = width;
-    while (i >= 2) {
-        const auto pair = static_cast<size_t>(value % 100) * 2;
-        value /= 100;
-        p[i - 1] = kDigitPairs[pair + 1];
-        p[i - 2] = kDigitPairs[pair];
-        i -= 2;
-    }
-    if (i == 1)
-        p[0] = static_cast<char>('0' + value % 10);
-    return p + width;
-}
-
-// A division by a constant is a multiplication; by a variable it is the slowest instruction on
-// the price path.
-template <int... D>
-uint64_t divideByPowerOf10Impl(uint64_t value, int decimals, std::integer_sequence<int, D...>) {
-    uint64_t result = 0;
-    ((decimals == D ? (result = value / kIntPowersOf10[D], true) : false) || ...);
-    return result;
-}
-
-uint64_t divideByPowerOf10(uint64_t value, int decimals) {
-    return divideByPowerOf10Impl(value, decimals, std::make_integer_sequence<int, 16>{});
-}
-
-int digitCount(uint64_t value) {
-    int n = 1;
-    while (value >= 100) {
-        value /= 100;
-        n += 2;
-    }
-    return value >= 10 ? n + 1 : n;
+// Puts the two digits of value % 100 just before p. Arithmetic rather than a table of pairs: on
+// the price path such a table has usually left the nearest cache by the next update.
+char* putPairBackwards(char* p, uint32_t value) {
+    const uint32_t pair = value % 100;
+    const uint32_t tens = (pair * 103) >> 10;  // pair / 10 for every pair below 100
+    p -= 2;
+    p[0] = static_cast<char>('0' + tens);
+    p[1] = static_cast<char>('0' + (pair - tens * 10));
+    return p;
 }
 
 }  // namespace
@@ -78,27 +30,45 @@ bool RateText::formatScaled(double value, int decimals) {
     // Rates scaled to an integer below 1e9 round the same from the binary value as from its
     // shortest decimal form, unless they lie within a hair of a half: one ulp at that size is
     // below 2.2e-7 of the last digit, far inside the margin taken here.
+    // Adding the half first gives the rounded value from one conversion, so the digits need not
+    // wait for the test of the fraction; what the addition itself rounds stays inside that margin.
     const double scaled = std::fabs(value) * kPowersOf10[decimals];
     if (!(scaled < 1e9))
         return false;
-    const auto whole = static_cast<uint64_t>(scaled);  // positive: truncation is the floor
-    const double fraction = scaled - static_cast<double>(whole);
-    if (std::fabs(fraction - 0.5) < 1e-6)
+    const double halfUp = scaled + 0.5;
+    const auto rounded = static_cast<uint32_t>(halfUp);  // positive: truncation is the floor
+    const double past = halfUp - static_cast<double>(rounded);
+    if (past < 1e-6 || past > 1 - 1e-6)
         return false;
-    const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
-    const uint64_t unit = kIntPowersOf10[decimals];
-    const uint64_t intPart = divideByPowerOf10(rounded, decimals);
-    char* p = m_chars.data();
+
+    // Right to left, ending at a fixed place in the buffer, so the length need not be known first;
+    // two digits per division by the constant 100, which is a multiplication.
+    char* const end = m_chars.data() + kQuickSize;
+    char* p = end;
+    uint32_t rest = rounded;
+    int fractionDigits = decimals;
+    for (; fractionDigits >= 2; fractionDigits -= 2, rest /= 100)
+        p = putPairBackwards(p, rest);
+    if (fractionDigits == 1) {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    *--p = '.';
+    for (; rest >= 100; rest /= 100)
+        p = putPairBackwards(p, rest);
+    if (rest >= 10)
+        p = putPairBackwards(p, rest);
+    else
+        *--p = static_cast<char>('0' + rest);
     if (value < 0 && rounded != 0)
-        *p++ = '-';
-    p = putDigits(p, intPart, digitCount(intPart));
-    *p++ = '.';
-    p = putDigits(p, rounded - intPart * unit, decimals);
-    m_size = static_cast<size_t>(p - m_chars.data());
+        *--p = '-';
+    m_begin = static_cast<size_t>(p - m_chars.data());
+    m_size = static_cast<size_t>(end - p);
     return true;
 }
 
 void RateText::format(double value, int decimals) {
+    m_begin = 0;
     m_size = 0;
     if (!std::isfinite(value))
         return;
@@ -188,6 +158,11 @@ void DateTimeText::format(double oleDate) {
         days += oleDate < 0 ? -1 : 1;
     }
     constexpr size_t kDatePart = 12;  // "DD/MMM/YYYY "
+    constexpr size_t kWhole = kDatePart + 8;
+    if (days == m_day && seconds == m_seconds) {
+        m_size = kWhole;  // the same second as the last price, as most of a burst is
+        return;
+    }
     if (days != m_day) {
         int year = 0, month = 0, day = 0;
         civilFromDays(days - 25569, year, month, day);  // 25569 = days from 1899-12-30 to 1970-01-01
@@ -211,8 +186,9 @@ void DateTimeText::format(double oleDate) {
     *p++ = ':';
     p = putNumber(p, secs / 60 % 60, 2);
     *p++ = ':';
-    p = putNumber(p, secs % 60, 2);
-    m_size = static_cast<size_t>(p - m_chars.data());
+    putNumber(p, secs % 60, 2);
+    m_seconds = seconds;
+    m_size = kWhole;
 }
 
 }  // namespace qv

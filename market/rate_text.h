@@ -22,12 +22,19 @@ public:
     // as NumberFormat rounds; 0 decimals leave a trailing point ("1234."). A NaN or an infinity
     // gives the empty text.
     void format(double value, int decimals);
-    std::string_view view() const { return {m_chars.data(), m_size}; }
+    std::string_view view() const { return {m_chars.data() + m_begin, m_size}; }
 
 private:
+    // Where the quick path's text ends; it needs at most 18 characters (15 decimals, a leading
+    // zero, the point and the sign).
+    static constexpr size_t kQuickSize = 32;
+
     bool formatScaled(double value, int decimals);
 
-    std::array<char, 352> m_chars{};
+    // Left unfilled: only the first m_size characters are ever read, and clearing 352 bytes for
+    // each of a price update's six rates cost more than formatting them.
+    std::array<char, 352> m_chars;
+    size_t m_begin = 0;
     size_t m_size = 0;
 };
 
@@ -36,7 +43,7 @@ public:
     // An OLE automation date as "DD/MMM/YYYY HH:MM:SS" (English month abbreviations), rounded to
     // the second. A value outside the years 100 to 9999, or not a number, gives the empty text.
     // The date part is kept from the previous call when the day is the same, as it is for every
-    // price of a trading day.
+    // price of a trading day, and the whole text when the second is too.
     void format(double oleDate);
     std::string_view view() const { return {m_chars.data(), m_size}; }
 
@@ -46,6 +53,7 @@ private:
     std::array<char, 24> m_chars{};
     size_t m_size = 0;
     int64_t m_day = kNoDay;
+    int64_t m_seconds = -1;
 };
 
 }  // namespace qv

@@ -1,6 +1,9 @@
 #include "shell/grid_model.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace qv {
@@ -9,6 +12,7 @@ GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] {
+        m_flushScheduled = false;
         if (m_redraw)
             flushChanges();
     });
@@ -122,25 +126,40 @@ void GridModel::announce(int row, int col) {
 
 void GridModel::flushChanges() {
     m_flushTimer.stop();
+    m_flushScheduled = false;
+    bool announced = false;
     if (m_dirtyTop >= 0) {
         const int bottom = std::min(m_dirtyBottom, rowCount() - 1);
         const int right = std::min(m_dirtyRight, m_cols - 1);
-        if (m_dirtyTop <= bottom && m_dirtyLeft <= right)
+        if (m_dirtyTop <= bottom && m_dirtyLeft <= right) {
             emit dataChanged(index(m_dirtyTop, m_dirtyLeft), index(bottom, right));
+            announced = true;
+        }
         m_dirtyTop = m_dirtyBottom = m_dirtyLeft = m_dirtyRight = -1;
     }
     if (m_headerLeft >= 0) {
         emit headerDataChanged(Qt::Horizontal, m_headerLeft, std::min(m_headerRight, m_cols - 1));
         m_headerLeft = m_headerRight = -1;
+        announced = true;
     }
+    if (announced)
+        m_sinceFlush.start();
+}
+
+void GridModel::scheduleFlush() {
+    qint64 wait = 0;
+    if (m_sinceFlush.isValid())
+        wait = std::max<qint64>(0, kFramePeriodMs - m_sinceFlush.elapsed());
+    m_flushTimer.start(static_cast<int>(wait));
+    m_flushScheduled = true;
 }
 
 void GridModel::setRedraw(bool on) {
     if (on == m_redraw)
         return;
     m_redraw = on;
-    if (on && (m_dirtyTop >= 0 || m_headerLeft >= 0) && !m_flushTimer.isActive())
-        m_flushTimer.start();
+    if (on && !m_flushScheduled && (m_dirtyTop >= 0 || m_headerLeft >= 0))
+        scheduleFlush();
 }
 
 void GridModel::setText(int row, int col, const QString& text) {
@@ -151,19 +170,59 @@ void GridModel::setText(int row, int col, const QString& text) {
     changed(row, col);
 }
 
+namespace {
+
+// Widens Latin-1 into UTF-16 over what is there, telling whether any character changed. Eight
+// characters at a time in the compiler's vector types, then four in a word: the price path writes
+// six texts a tick and the byte-by-byte loop was most of what a write cost.
+bool widenLatin1Over(char16_t* out, const unsigned char* in, qsizetype n) {
+    static_assert(std::endian::native == std::endian::little, "the word steps lay units out low byte first");
+    using Bytes = unsigned char __attribute__((vector_size(8)));
+    using Units = uint16_t __attribute__((vector_size(16)));
+    uint64_t changed = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Bytes bytes;
+        std::memcpy(&bytes, in + i, sizeof bytes);
+        const Units wide = __builtin_convertvector(bytes, Units);
+        uint64_t was[2];
+        uint64_t now[2];
+        std::memcpy(was, out + i, sizeof was);
+        std::memcpy(now, &wide, sizeof now);
+        changed |= (was[0] ^ now[0]) | (was[1] ^ now[1]);
+        std::memcpy(out + i, &wide, sizeof wide);
+    }
+    if (i + 4 <= n) {
+        // Four characters as one word: each byte moved into the low half of its own 16-bit unit.
+        uint32_t bytes;
+        std::memcpy(&bytes, in + i, sizeof bytes);
+        uint64_t wide = bytes;
+        wide = (wide | (wide << 16)) & 0x0000FFFF0000FFFFull;
+        wide = (wide | (wide << 8)) & 0x00FF00FF00FF00FFull;
+        uint64_t was;
+        std::memcpy(&was, out + i, sizeof was);
+        changed |= was ^ wide;
+        std::memcpy(out + i, &wide, sizeof wide);
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        changed |= out[i] ^ in[i];
+        out[i] = in[i];
+    }
+    return changed != 0;
+}
+
+}  // namespace
+
 void GridModel::setTextLatin1(int row, int col, std::string_view text) {
     GridCell& c = at(row, col);
     const auto n = static_cast<qsizetype>(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     bool differs = c.text.size() != n;
     if (differs)
         c.text.resize(n);
     // One pass writes and compares; data() copies only when a view still shares the old text.
-    auto* d = reinterpret_cast<char16_t*>(c.text.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        differs |= d[i] != bytes[i];
-        d[i] = bytes[i];
-    }
+    differs |= widenLatin1Over(reinterpret_cast<char16_t*>(c.text.data()),
+                               reinterpret_cast<const unsigned char*>(text.data()), n);
     if (differs)
         changed(row, col);
 }
@@ -175,15 +234,6 @@ void GridModel::setForeColor(int row, int col, const QColor& color) {
     if (c.hasFore == has && c.fore == rgb)
         return;
     c.hasFore = has;
-    c.fore = rgb;
-    changed(row, col);
-}
-
-void GridModel::setForeRgb(int row, int col, QRgb rgb) {
-    GridCell& c = at(row, col);
-    if (c.hasFore && c.fore == rgb)
-        return;
-    c.hasFore = true;
     c.fore = rgb;
     changed(row, col);
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPixmap>
 #include <QString>
@@ -57,8 +58,16 @@ public:
     void setTextLatin1(int row, int col, std::string_view text);
     void setForeColor(int row, int col, const QColor& color);
     void setBackColor(int row, int col, const QColor& color);
-    // The text colour as an RGB triple, without a QColor: the price path colours four cells a tick.
-    void setForeRgb(int row, int col, QRgb rgb);
+    // The text colour as an RGB triple, without a QColor: the price path colours four cells a tick,
+    // so it is kept inline.
+    void setForeRgb(int row, int col, QRgb rgb) {
+        GridCell& c = at(row, col);
+        if (c.hasFore && c.fore == rgb)
+            return;
+        c.hasFore = true;
+        c.fore = rgb;
+        changed(row, col);
+    }
     void setFontBold(int row, int col, bool bold);
     void setFontSize(int row, int col, int points);
     void setAlignment(int row, int col, Qt::Alignment alignment);
@@ -67,8 +76,10 @@ public:
 
     // While redraw is off, changed cells are collected. Switching redraw back on announces them
     // as one range once control returns to the event loop, merged with whatever else was
-    // collected until then: a burst of price updates costs the views one notice, not one each.
-    // Inserting or removing a row announces what is pending first, since it moves the indexes.
+    // collected until then, and no sooner than one frame period after the previous announcement:
+    // a burst of price updates costs the views one notice and one repaint per frame, not one per
+    // update or per socket read. Inserting or removing a row announces what is pending first,
+    // since it moves the indexes.
     void setRedraw(bool on);
     // Announces the collected changes now.
     void flushChanges();
@@ -86,6 +97,8 @@ public:
 
     // Role under which data() hands the picture's alignment to the delegate.
     static constexpr int PictureAlignmentRole = Qt::UserRole + 1;
+    // The shortest time between two announcements of collected changes: a 60 Hz screen's frame.
+    static constexpr int kFramePeriodMs = 16;
 
 private:
     using Row = std::vector<GridCell>;
@@ -114,6 +127,7 @@ private:
         m_dirtyRight = std::max(m_dirtyRight, col);
     }
     void announce(int row, int col);
+    void scheduleFlush();
     int fontIndexFor(bool bold, int points);
     QVariant cellData(const GridCell& cell, int role) const;
 
@@ -122,6 +136,8 @@ private:
     int m_cols = 0;
     bool m_redraw = true;
     QTimer m_flushTimer;
+    bool m_flushScheduled = false;
+    QElapsedTimer m_sinceFlush;  // started at each announcement of collected changes
 
     // Pending change while redraw is off: a bounding box over data rows, a column range of the header.
     int m_dirtyTop = -1, m_dirtyBottom = -1, m_dirtyLeft = -1, m_dirtyRight = -1;

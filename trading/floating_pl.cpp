@@ -1,11 +1,15 @@
 #include "trading/floating_pl.h"
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <QLocale>
 
@@ -63,6 +67,130 @@ private:
     std::string m_filter;
 };
 
+// What the pass needs of one contract: looked up and parsed once per pass rather than once per
+// position, since a pass reads the same few contracts for every position on them.
+struct ContractFigures {
+    CleanText<10> code{std::string_view()};
+    bool priced = false;  // in both dictionaries; a position on any other contract keeps its figures
+    double size = 0;
+    int16_t tradingCcy = 0;
+    int16_t quoteMethod = 0;
+    double bid = 0;
+    double ask = 0;
+};
+
+// The figures of each contract met during one pass, by the contract text as the table holds it:
+// open addressing over a power-of-two table, the text compared as two words, so each position
+// costs a hash and a comparison and the pass stays linear in the positions. Only the first ten
+// characters of the text make the code, so only they make the key.
+class ContractCache {
+public:
+    static constexpr size_t kCodeWidth = 10;
+
+    ContractCache(const ContractDictionary& contracts, const RateDictionary& rates)
+        : m_contracts(contracts), m_rates(rates), m_slots(16) {}
+
+    // The figures of the contract, taken from the dictionaries the first time it is met. Throws
+    // TerminalFault there when its codes are no numbers, as the position reading them would.
+    const ContractFigures& figures(std::string_view text) {
+        text = text.substr(0, kCodeWidth);
+        const Key key(text);
+        const size_t mask = m_slots.size() - 1;
+        size_t i = key.hash() & mask;
+        for (; m_slots[i].used; i = (i + 1) & mask) {
+            if (m_slots[i].key == key)
+                return m_slots[i].figures;
+        }
+        const ContractFigures found = lookUp(text);
+        if ((m_used + 1) * 2 > m_slots.size())
+            grow();
+        return insert(key, found);
+    }
+
+private:
+    // The text's bytes, at most sixteen, as two words (zero beyond the text). Read with loads that
+    // stay inside the text: a short text is taken as two overlapping halves, whose common bytes
+    // are the same on both sides of the OR.
+    struct Key {
+        Key() = default;
+        explicit Key(std::string_view text) : size(text.size()) {
+            const char* p = text.data();
+            if (size >= 8) {
+                std::memcpy(&low, p, sizeof low);
+                if (size > 8) {
+                    uint64_t tail;
+                    std::memcpy(&tail, p + size - 8, sizeof tail);
+                    high = tail >> (8 * (16 - size));
+                }
+            } else if (size >= 4) {
+                uint32_t head;
+                uint32_t tail;
+                std::memcpy(&head, p, sizeof head);
+                std::memcpy(&tail, p + size - 4, sizeof tail);
+                low = head | (uint64_t{tail} << (8 * (size - 4)));
+            } else {
+                for (size_t i = 0; i < size; ++i)
+                    low |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+            }
+        }
+        size_t hash() const {
+            const uint64_t h = (low * 0x9E3779B97F4A7C15ull) ^ ((high + size) * 0xC2B2AE3D27D4EB4Full);
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+        bool operator==(const Key&) const = default;
+
+        uint64_t low = 0;
+        uint64_t high = 0;
+        size_t size = 0;
+    };
+    static_assert(ContractCache::kCodeWidth <= 16, "a key holds sixteen characters");
+    static_assert(std::endian::native == std::endian::little, "a key's bytes are laid out low first");
+
+    struct Slot {
+        Key key;
+        ContractFigures figures;
+        bool used = false;
+    };
+
+    ContractFigures lookUp(std::string_view text) const {
+        ContractFigures f;
+        f.code = CleanText<10>(text);
+        const CContractInfo* info = m_contracts.find(f.code.view());
+        const CFxRecord* price = m_rates.find(f.code.view());
+        if (!info || !price)
+            return f;
+        f.priced = true;
+        f.size = info->ContractSize();
+        f.tradingCcy = codeToInt16(info->TradingCCY());
+        f.quoteMethod = codeToInt16(info->RateDisplayNotationCode());
+        f.bid = price->Bid();
+        f.ask = price->Ask();
+        return f;
+    }
+    const ContractFigures& insert(const Key& key, const ContractFigures& figures) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = key.hash() & mask;
+        while (m_slots[i].used)
+            i = (i + 1) & mask;
+        m_slots[i] = {key, figures, true};
+        ++m_used;
+        return m_slots[i].figures;
+    }
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old)
+            if (slot.used)
+                insert(slot.key, slot.figures);
+    }
+
+    const ContractDictionary& m_contracts;
+    const RateDictionary& m_rates;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
 QString rateText(double value) {
     return QString::number(value, 'f', 6);
 }
@@ -111,26 +239,22 @@ int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& c
     const int currentCol = positions.columnIndex("CurrentRate");
     const int plCol = positions.columnIndex("FloatingPL");
 
+    ContractCache cache(contracts, rates);
     int rewritten = 0;
     for (positions.moveFirst(); !positions.eof(); positions.moveNext()) {
-        const CleanText<10> contract(positions.value(contractCol).text());
-        const CContractInfo* info = contracts.find(contract.view());
-        const CFxRecord* price = rates.find(contract.view());
-        if (!info || !price)
+        const ContractFigures& figures = cache.figures(positions.value(contractCol).text());
+        if (!figures.priced)
             continue;
         const CleanText<1> side(positions.value(sideCol).text());
-        const double lots = positions.value(lotsCol).number();
-        const double openRate = positions.value(rateCol).number();
-        const double size = info->ContractSize();
-        const int16_t tcy = codeToInt16(info->TradingCCY());
-        const int16_t qm = codeToInt16(info->RateDisplayNotationCode());
         const bool buy = side.view() == "B";
-        const double picked = (qm == tcy) == buy ? price->Bid() : price->Ask();
-
+        const double picked = (figures.quoteMethod == figures.tradingCcy) == buy ? figures.bid : figures.ask;
         if (sameAtSixDecimals(positions.value(currentCol).number(), picked))
             continue;
-        const double pl = CMsgHandler::CalculateFloatingPL(openRate, picked, size, lots, tcy, qm,
-                                                           contract.view(), side.view(), {}, 0, 0, 0);
+        const double lots = positions.value(lotsCol).number();
+        const double openRate = positions.value(rateCol).number();
+        const double pl = CMsgHandler::CalculateFloatingPL(openRate, picked, figures.size, lots,
+                                                           figures.tradingCcy, figures.quoteMethod,
+                                                           figures.code.view(), side.view(), {}, 0, 0, 0);
         positions.setValue(plCol, pl);
         positions.setValue(currentCol, picked);
         positions.update();

@@ -85,10 +85,6 @@ std::string_view textOf(const FieldValue& value) {
     return value.isText() ? std::string_view(value.text()) : std::string_view();
 }
 
-double numberOf(const FieldValue& value) {
-    return value.isNull() || value.isText() ? 0.0 : value.number();
-}
-
 int64_t integerOf(const FieldValue& value) {
     if (value.isInt64())
         return value.integer();

@@ -75,7 +75,10 @@ bool isBuy(std::string_view side);
 
 // Table cells as the lists read them: a null cell is the empty text, 0, or nothing.
 std::string_view textOf(const FieldValue& value);
-double numberOf(const FieldValue& value);
+// Inline: the open position refresh reads two numbers of every position on each price update.
+inline double numberOf(const FieldValue& value) {
+    return value.isNull() || value.isText() ? 0.0 : value.number();
+}
 int64_t integerOf(const FieldValue& value);
 std::optional<double> optionalNumber(const FieldValue& value);
 std::optional<int64_t> optionalInteger(const FieldValue& value);

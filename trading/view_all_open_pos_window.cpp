@@ -291,13 +291,15 @@ bool frmViewAllOpenPos::refreshRows(int refCol, int rateCol, int plCol) {
         const qv::FieldValue* refCell = &positions.valueAt(i, tableRef);
         if (known.refCell != refCell) {
             known.refCell = refCell;
+            known.rateCell = &positions.valueAt(i, tableRate);
+            known.plCell = &positions.valueAt(i, tablePL);
             known.seqs = m_rows.seqsOf(qv::CleanText<10>(qv::listcell::textOf(*refCell)).view());
         }
         const auto* seqs = known.seqs;
         if (!seqs)
             continue;
-        const double rate = qv::listcell::numberOf(positions.valueAt(i, tableRate));
-        const double pl = qv::listcell::numberOf(positions.valueAt(i, tablePL));
+        const double rate = qv::listcell::numberOf(*known.rateCell);
+        const double pl = qv::listcell::numberOf(*known.plCell);
         for (const RowIndex::Seq seq : *seqs) {
             ShownFigures& shown = m_shown[seq];
             if (shown.refreshed && shown.rate == rate && shown.pl == pl)

@@ -103,10 +103,12 @@ private:
     std::vector<ShownFigures> m_shown;         // by the rows' sequence numbers
     std::vector<RowIndex::Seq> m_unrefreshed;  // rows still showing their load or add formats
     // The grid rows of each table position as the last refresh found them, recognised by the
-    // address of the row's reference cell, which stays put while the row lives; emptied whenever
-    // the index changes.
+    // address of the row's reference cell, which stays put while the row lives, with its rate and
+    // P&L cells, which live in the same row; emptied whenever the index changes.
     struct PositionRows {
         const qv::FieldValue* refCell = nullptr;
+        const qv::FieldValue* rateCell = nullptr;
+        const qv::FieldValue* plCell = nullptr;
         const std::vector<RowIndex::Seq>* seqs = nullptr;
     };
     std::vector<PositionRows> m_byPosition;
