@@ -102,14 +102,12 @@ void Terminal::wireMarket() {
         if (auto* window = m_priceFeed.get())
             window->gridPriceFeed()->setEnabled(true);
     });
-    QObject::connect(&m_session, &SessionController::clearUpReloadAll, [this] {
+    const auto dropPrices = [this] {
         m_market.clearPrices();
         m_priceFeed.unload();
-    });
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, [this] {
-        m_market.clearPrices();
-        m_priceFeed.unload();
-    });
+    };
+    QObject::connect(&m_session, &SessionController::clearUpReloadAll, dropPrices);
+    QObject::connect(&m_session, &SessionController::disconnectCloseAll, dropPrices);
 }
 
 void Terminal::wireTrading() {
