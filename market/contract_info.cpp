@@ -1,4 +1,5 @@
 #include "market/contract_info.h"
+#include "protocol/message_ids.h"
 
 #include "protocol/message_sink.h"
 #include "shell/error_report.h"
@@ -39,7 +40,7 @@ CContractInfo decodeContractInfo(const FieldReader& body) {
 namespace CMsgSender {
 
 void SendContractInfoRequest(qv::MessageSink& sink) {
-    sink.sendEmpty(1570);
+    sink.sendEmpty(qv::msg::ContractRequest);
 }
 
 }  // namespace CMsgSender

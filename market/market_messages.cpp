@@ -1,4 +1,5 @@
 #include "market/market_messages.h"
+#include "protocol/message_ids.h"
 
 #include "market/market_data.h"
 #include "protocol/dispatch.h"
@@ -19,16 +20,16 @@ void logBadRates(ErrorReporter& errors, const CFxRecord& record, int id) {
 }  // namespace
 
 void registerMarketHandlers(MessageDispatcher& dispatcher, MarketData& market, ErrorReporter& errors) {
-    dispatcher.on(1572, [&market, &errors](const FieldReader& body) {
+    dispatcher.on(msg::ContractRecord, [&market, &errors](const FieldReader& body) {
         CAction::Act_AddContractInfoRecord(errors, market.ContractDict, decodeContractInfo(body));
     });
 
-    dispatcher.on(41, [&market](const FieldReader&) {
+    dispatcher.on(msg::PriceStart, [&market](const FieldReader&) {
         if (SnapshotListener* monitor = market.snapshotListener())
             monitor->onSnapshotStart();
     });
 
-    dispatcher.on(42, [&market, &errors](const FieldReader& body) {
+    dispatcher.on(msg::PriceSnapshot, [&market, &errors](const FieldReader& body) {
         CFxRecord record;
         decodeFxRecord(body, QuoteRefForm::Raw, record);
         record.setPosNum(static_cast<int16_t>(market.PriceRowCounter));
@@ -45,13 +46,13 @@ void registerMarketHandlers(MessageDispatcher& dispatcher, MarketData& market, E
         CAction::Act_AddRateDict(errors, market, record, market.RateTable);
     });
 
-    dispatcher.on(49, [&market](const FieldReader& body) {
+    dispatcher.on(msg::PriceStatus, [&market](const FieldReader& body) {
         CFxRecord record;
         decodeFxRecord(body, QuoteRefForm::Clean, record);
         CAction::Act_UpdateContractStatus(market, record);
     });
 
-    dispatcher.on(50, [&market, &errors](const FieldReader& body) {
+    dispatcher.on(msg::PriceUpdate, [&market, &errors](const FieldReader& body) {
         CFxRecord record;
         decodeFxRecord(body, QuoteRefForm::Clean, record);
         const bool finite = hasFinitePrices(record);
@@ -75,7 +76,7 @@ void registerMarketHandlers(MessageDispatcher& dispatcher, MarketData& market, E
 namespace CMsgSender {
 
 void SendFxPriceRequest(qv::MessageSink& sink) {
-    sink.sendEmpty(40);
+    sink.sendEmpty(qv::msg::PriceRequest);
 }
 
 }  // namespace CMsgSender

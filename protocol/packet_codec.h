@@ -6,5 +6,6 @@
 #include "field_codec.h"
 #include "framer.h"
 #include "message_sink.h"
+#include "message_ids.h"
 #include "packet_header.h"
 #include "proxy_logon.h"

@@ -7,17 +7,18 @@
 
 #include <QString>
 
+#include "protocol/message_ids.h"
 #include "protocol/message_sink.h"
 #include "shell/code_page.h"
 
 namespace CMsgSender {
 
-inline constexpr int16_t kLogon = 102;
-inline constexpr int16_t kReLogon = 104;
+inline constexpr int16_t kLogon = qv::msg::Logon;
+inline constexpr int16_t kReLogon = qv::msg::Relogon;
 inline constexpr uint16_t kLogonBodyLength = 26;
-inline constexpr int16_t kHeartBeat = 199;
-inline constexpr int16_t kSystemDayRequest = 83;
-inline constexpr int16_t kSystemInfoRequest = 1585;
+inline constexpr int16_t kHeartBeat = qv::msg::HeartBeat;
+inline constexpr int16_t kSystemDayRequest = qv::msg::SystemDayRequest;
+inline constexpr int16_t kSystemInfoRequest = qv::msg::SystemInfoRequest;
 
 // 102: user CHR(15), password CHR(10), login type CHR(1); spaces (also inner ones) sent as NULs.
 void LogonToServer(qv::MessageSink& sink, const QString& user, const QString& password,

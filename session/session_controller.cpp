@@ -1,4 +1,5 @@
 #include "session/session_controller.h"
+#include "protocol/message_ids.h"
 
 #include <cmath>
 
@@ -83,30 +84,30 @@ QString SessionController::word(const char* key) const {
 }
 
 void SessionController::registerMessages(MessageDispatcher& dispatcher) {
-    dispatcher.on(15, [this](const FieldReader&) { onLogonAccepted(); });
-    dispatcher.on(16, [this](const FieldReader&) { onLogonRefused(); });
-    dispatcher.on(17, [this](const FieldReader&) { onReLogonAccepted(); });
-    dispatcher.on(18, [this](const FieldReader&) { m_errors.boxes().show(QStringLiteral("Relogin Fail")); });
-    dispatcher.on(1573, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
-    dispatcher.on(43, [this](const FieldReader&) {
+    dispatcher.on(msg::LogonAccepted, [this](const FieldReader&) { onLogonAccepted(); });
+    dispatcher.on(msg::LogonRefused, [this](const FieldReader&) { onLogonRefused(); });
+    dispatcher.on(msg::RelogonAccepted, [this](const FieldReader&) { onReLogonAccepted(); });
+    dispatcher.on(msg::RelogonRefused, [this](const FieldReader&) { m_errors.boxes().show(QStringLiteral("Relogin Fail")); });
+    dispatcher.on(msg::ContractEnd, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
+    dispatcher.on(msg::PriceEnd, [this](const FieldReader&) {
         if (reloadShortcut())
             m_socket.sendEmpty(kActiveTradeRecoveryRequest);
         else
             CMsgSender::SendSystemInfoRequest(m_socket);
     });
-    dispatcher.on(1586, [this](const FieldReader&) { m_state.SystemParamDict.clear(); });
-    dispatcher.on(1587, [this](const FieldReader& body) { onSystemParameter(body); });
-    dispatcher.on(1588, [this](const FieldReader&) { m_socket.sendEmpty(kActiveTradeRecoveryRequest); });
-    dispatcher.on(1433, [this](const FieldReader&) { m_socket.sendEmpty(kActiveOrderRecoveryRequest); });
-    dispatcher.on(1423, [this](const FieldReader&) { m_socket.sendEmpty(kOpenPositionsRecoveryRequest); });
-    dispatcher.on(1583, [this](const FieldReader&) {
+    dispatcher.on(msg::ParamStart, [this](const FieldReader&) { m_state.SystemParamDict.clear(); });
+    dispatcher.on(msg::ParamRecord, [this](const FieldReader& body) { onSystemParameter(body); });
+    dispatcher.on(msg::ParamEnd, [this](const FieldReader&) { m_socket.sendEmpty(kActiveTradeRecoveryRequest); });
+    dispatcher.on(msg::ActiveTradeEnd, [this](const FieldReader&) { m_socket.sendEmpty(kActiveOrderRecoveryRequest); });
+    dispatcher.on(msg::ActiveOrderEnd, [this](const FieldReader&) { m_socket.sendEmpty(kOpenPositionsRecoveryRequest); });
+    dispatcher.on(msg::PositionEnd, [this](const FieldReader&) {
         if (reloadShortcut())
             Act_InitTypeOneEnd_ReConnect();
         else
             CMsgSender::SendSystemDayRequest(m_socket);
     });
-    dispatcher.on(84, [this](const FieldReader& body) { onSystemDay(body.f64(0)); });
-    dispatcher.on(199, [this](const FieldReader&) { m_state.HeartBeatCount = 0; });
+    dispatcher.on(msg::SystemDay, [this](const FieldReader& body) { onSystemDay(body.f64(0)); });
+    dispatcher.on(msg::HeartBeat, [this](const FieldReader&) { m_state.HeartBeatCount = 0; });
 }
 
 void SessionController::Form_Load() {

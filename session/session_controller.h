@@ -30,6 +30,7 @@
 
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
+#include "protocol/message_ids.h"
 #include "session/client_socket.h"
 #include "session/connection_settings.h"
 #include "session/login_dialog.h"
@@ -89,11 +90,11 @@ public:
     // The requests of the initial-load chain, by their identifiers. Their sending operations belong
     // to the contract, price, trade, order and position owners above the session; the chain only
     // needs them as bare headers.
-    static constexpr int16_t kContractInfoRequest = 1570;
-    static constexpr int16_t kFxPriceRequest = 40;
-    static constexpr int16_t kActiveTradeRecoveryRequest = 1430;
-    static constexpr int16_t kActiveOrderRecoveryRequest = 1420;
-    static constexpr int16_t kOpenPositionsRecoveryRequest = 1580;
+    static constexpr int16_t kContractInfoRequest = msg::ContractRequest;
+    static constexpr int16_t kFxPriceRequest = msg::PriceRequest;
+    static constexpr int16_t kActiveTradeRecoveryRequest = msg::ActiveTradeRequest;
+    static constexpr int16_t kActiveOrderRecoveryRequest = msg::ActiveOrderRequest;
+    static constexpr int16_t kOpenPositionsRecoveryRequest = msg::PositionRequest;
 
     QDateTime G_CalSystemTime() const { return qv::G_CalSystemTime(m_clock, m_state); }
     QDate G_CalSystemDate() const { return qv::G_CalSystemDate(m_clock, m_state); }

@@ -1,4 +1,5 @@
 #include "trading/trading_messages.h"
+#include "protocol/message_ids.h"
 
 #include "protocol/dispatch.h"
 #include "protocol/message_sink.h"
@@ -24,40 +25,40 @@ void registerTradingHandlers(MessageDispatcher& dispatcher, TradingTables& table
     using L = TradingList;
     using O = RecordOrigin;
 
-    dispatcher.on(1422, [&](const FieldReader& body) {
+    dispatcher.on(msg::ActiveOrder, [&](const FieldReader& body) {
         tables.addOrder(errors, orderOrEmpty(errors, body), L::ActiveOrders, O::List);
     });
-    dispatcher.on(510, [&](const FieldReader& body) {
+    dispatcher.on(msg::NewOrder, [&](const FieldReader& body) {
         tables.addOrder(errors, orderOrEmpty(errors, body), L::ActiveOrders, O::New);
     });
-    dispatcher.on(500, decodeOrderStatusUpdate,
+    dispatcher.on(msg::OrderStatus, decodeOrderStatusUpdate,
                   [&](const CSTOrderRecord& update) { tables.updateOrderStatus(errors, update); });
-    dispatcher.on(1451, [&](const FieldReader&) { tables.startInactiveList(errors, L::InactiveOrders); });
-    dispatcher.on(1452, [&](const FieldReader& body) {
+    dispatcher.on(msg::InactiveOrderStart, [&](const FieldReader&) { tables.startInactiveList(errors, L::InactiveOrders); });
+    dispatcher.on(msg::InactiveOrder, [&](const FieldReader& body) {
         tables.addOrder(errors, orderOrEmpty(errors, body), L::InactiveOrders, O::List);
     });
-    dispatcher.on(1453, [&](const FieldReader&) { tables.endInactiveList(L::InactiveOrders); });
+    dispatcher.on(msg::InactiveOrderEnd, [&](const FieldReader&) { tables.endInactiveList(L::InactiveOrders); });
 
-    dispatcher.on(1432, [&](const FieldReader& body) {
+    dispatcher.on(msg::ActiveTrade, [&](const FieldReader& body) {
         tables.addTrade(errors, tradeOrEmpty(errors, body), L::ActiveTrades, O::List);
     });
-    dispatcher.on(515, [&](const FieldReader& body) {
+    dispatcher.on(msg::NewTrade, [&](const FieldReader& body) {
         emit tables.newTradeArriving();
         tables.addTrade(errors, tradeOrEmpty(errors, body), L::ActiveTrades, O::New);
     });
-    dispatcher.on(505, decodeTradeStatusUpdate,
+    dispatcher.on(msg::TradeStatus, decodeTradeStatusUpdate,
                   [&](const CSTTradeRecord& update) { tables.updateTradeStatus(errors, update); });
-    dispatcher.on(1471, [&](const FieldReader&) { tables.startInactiveList(errors, L::InactiveTrades); });
-    dispatcher.on(1472, [&](const FieldReader& body) {
+    dispatcher.on(msg::InactiveTradeStart, [&](const FieldReader&) { tables.startInactiveList(errors, L::InactiveTrades); });
+    dispatcher.on(msg::InactiveTrade, [&](const FieldReader& body) {
         tables.addTrade(errors, tradeOrEmpty(errors, body), L::InactiveTrades, O::List);
     });
-    dispatcher.on(1473, [&](const FieldReader&) { tables.endInactiveList(L::InactiveTrades); });
+    dispatcher.on(msg::InactiveTradeEnd, [&](const FieldReader&) { tables.endInactiveList(L::InactiveTrades); });
 
-    dispatcher.on(1582, decodeOpenPosition,
+    dispatcher.on(msg::PositionRecord, decodeOpenPosition,
                   [&](const COpenPosition& record) { tables.addPosition(errors, record, O::List); });
-    dispatcher.on(584, decodeOpenPosition,
+    dispatcher.on(msg::NewPosition, decodeOpenPosition,
                   [&](const COpenPosition& record) { tables.addPosition(errors, record, O::New); });
-    dispatcher.on(585, decodePositionRemoval,
+    dispatcher.on(msg::PositionRemoved, decodePositionRemoval,
                   [&](const std::string& reference) { tables.removePosition(errors, reference); });
 }
 
@@ -66,7 +67,7 @@ void registerTradingHandlers(MessageDispatcher& dispatcher, TradingTables& table
 namespace CMsgSender {
 
 void SendActiveOrderRecoveryRequest(qv::MessageSink& sink) {
-    sink.sendEmpty(1420);
+    sink.sendEmpty(qv::msg::ActiveOrderRequest);
 }
 
 void SendInactiveOrderRecoveryRequest(qv::MessageSink& sink, double startDate, double endDate) {
@@ -76,7 +77,7 @@ void SendInactiveOrderRecoveryRequest(qv::MessageSink& sink, double startDate, d
 }
 
 void SendActiveTradeRecoveryRequest(qv::MessageSink& sink) {
-    sink.sendEmpty(1430);
+    sink.sendEmpty(qv::msg::ActiveTradeRequest);
 }
 
 void SendInactiveTradeRecoveryRequest(qv::MessageSink& sink, double startDate, double endDate) {
@@ -86,7 +87,7 @@ void SendInactiveTradeRecoveryRequest(qv::MessageSink& sink, double startDate, d
 }
 
 void SendOpenPositionsRecoveryRequest(qv::MessageSink& sink) {
-    sink.sendEmpty(1580);
+    sink.sendEmpty(qv::msg::PositionRequest);
 }
 
 }  // namespace CMsgSender
