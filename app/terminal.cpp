@@ -53,7 +53,11 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
       m_activeOrders(m_main.mdiArea(), [this] { return new frmViewOrders(m_listContext); }),
       m_inactiveOrders(m_main.mdiArea(), [this] { return new frmViewInactiveOrders(m_listContext); }),
       m_inactiveTrades(m_main.mdiArea(), [this] { return new frmViewInactiveTraders(m_listContext); }),
-      m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }) {
+      m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }),
+      m_dealing(m_state, m_market, m_trading, m_words, m_errors, m_socket, m_messages, m_folder.imgFolder()),
+      m_dealWindow(m_main.mdiArea(), [this] { return new frmAddTrade(m_dealing.context()); }),
+      m_warningWindow(m_main.mdiArea(),
+                      [this] { return new frmWarning(m_errors, m_words, m_folder.imgFolder()); }) {
     m_boxes.setParent(&m_main);
     m_messages.setHost(m_main.mdiArea());
     m_loading.setHost(m_main.childHost());
@@ -75,12 +79,15 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireTradingWindows();
+    wireDealing();
 }
 
 // The child windows belong to the main window, which is destroyed after the market data and the
 // tables they read (the price window detaches itself from the market as it goes); they are closed
 // first, while everything they use is still there.
 Terminal::~Terminal() {
+    m_dealWindow.unload();
+    m_warningWindow.unload();
     m_openPositions.unload();
     m_inactiveTrades.unload();
     m_inactiveOrders.unload();

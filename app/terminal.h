@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/child_window.h"
+#include "dealing/dealing.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
@@ -62,6 +63,9 @@ public:
     frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
     frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
     frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
+    Dealing& dealing() { return m_dealing; }
+    frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
+    frmWarning* warningWindow() const { return m_warningWindow.get(); }
 
 private:
     void wireSessionToMainWindow();
@@ -69,6 +73,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireTradingWindows();
+    void wireDealing();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
 
@@ -110,6 +115,12 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+
+    // Dealing: the deal window and the position change notice.
+    Dealing m_dealing;
+    ChildWindow<frmAddTrade> m_dealWindow;
+    ChildWindow<frmWarning> m_warningWindow;
+    QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
 };
 
 }  // namespace qv
