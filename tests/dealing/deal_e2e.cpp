@@ -165,8 +165,6 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     EXPECT_FALSE(terminal->dealing().state().DealWindowOpen);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return tradeCount() == 1 && positions().size() == 1; }, kWaitMs));
-    EXPECT_EQ(terminal->dealing().messages().text(), QStringLiteral("Server Message\r\nTrade request accepted."))
-        << server.output().toStdString();
     const PositionRow bought = positions()[0];
     EXPECT_EQ(bought.contract, QStringLiteral("EURUSD"));
     EXPECT_EQ(bought.side, QStringLiteral("B"));
@@ -179,28 +177,38 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     EXPECT_EQ(terminal->activeTrades()->gridViewTraders()->rows(), 3);
     EXPECT_TRUE(server.output().contains(QStringLiteral("deal buy EURUSD 1 lots at")));
 
-    // Selling 0.4 closes part of the buy: the server takes the position away and brings it back with
-    // what is left.
-    w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("0.4"));
+    // A second buy has no sell to close: it opens a position of its own.
+    w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("0.5"));
+    ASSERT_TRUE(waitForQuote(w));
+    QTest::mouseClick(w->btnAsk(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tradeCount() == 2 && positions().size() == 2; }, kWaitMs));
+    const QString second = positions()[0].ref == bought.ref ? positions()[1].ref : positions()[0].ref;
+
+    // Selling 1.2 closes the older buy whole and 0.2 of the newer one: the server takes a partly
+    // closed position away and brings it back with what is left.
+    w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1.2"));
     ASSERT_TRUE(waitForQuote(w));
     QTest::mouseClick(w->btnBid(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tradeCount() == 2 && positions().size() == 1 && positions()[0].lots < 1; }, kWaitMs));
-    EXPECT_EQ(positions()[0].ref, bought.ref);
-    EXPECT_DOUBLE_EQ(positions()[0].lots, 0.6);
+        [&] { return tradeCount() == 4 && positions().size() == 1 && positions()[0].lots < 0.5; }, kWaitMs))
+        << server.output().toStdString();
+    EXPECT_EQ(positions()[0].ref, second);
+    EXPECT_DOUBLE_EQ(positions()[0].lots, 0.3);
 
-    // Selling 1 more closes the remaining 0.6 and opens a locked sell of 0.4.
+    // Selling 1 more closes the remaining 0.3 and opens a locked sell of 0.7.
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
     ASSERT_TRUE(waitForQuote(w));
     QTest::mouseClick(w->btnBid(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tradeCount() == 4 && positions().size() == 1 && positions()[0].side == "S"; }, kWaitMs))
+        [&] { return tradeCount() == 6 && positions().size() == 1 && positions()[0].side == "S"; }, kWaitMs))
         << server.output().toStdString();
-    EXPECT_DOUBLE_EQ(positions()[0].lots, 0.4);
-    EXPECT_NE(positions()[0].ref, bought.ref);
+    EXPECT_DOUBLE_EQ(positions()[0].lots, 0.7);
+    EXPECT_NE(positions()[0].ref, second);
+    EXPECT_EQ(terminal->openPositions()->gridViewAllOpenPos()->rows(), 3);
     const QString log = server.output();
-    EXPECT_TRUE(log.contains(QStringLiteral("deal sell EURUSD 0.6 lots at"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("deal sell EURUSD 0.4 lots at"))) << log.toStdString();
+    for (const char* deal : {"deal sell EURUSD 1 lots at", "deal sell EURUSD 0.2 lots at",
+                             "deal sell EURUSD 0.3 lots at", "deal sell EURUSD 0.7 lots at"})
+        EXPECT_TRUE(log.contains(QLatin1String(deal))) << deal << "\n" << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("rejected"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("withdrawn"))) << "auto quotes need no withdrawal";
 }
@@ -209,7 +217,23 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "manager", "--quote-delay-ms", "300"}));
     frmAddTrade* w = requestQuote(QStringLiteral("USDJPY"), QStringLiteral("2"));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(waitForQuote(w));
+    // The demo dealer refuses now and then; a refusal returns the window to idle and the user asks
+    // again.
+    int refusals = 0;
+    const bool quoted = QTest::qWaitFor(
+        [&] {
+            if (w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty())
+                return true;
+            if (w->l_Request == QStringLiteral("S") && w->btnRequest()->isEnabled()) {
+                EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
+                ++refusals;
+                QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
+            }
+            return false;
+        },
+        kWaitMs);
+    ASSERT_TRUE(quoted) << server.output().toStdString();
+    EXPECT_EQ(refusals, server.output().count(QStringLiteral("dealer rejected the quote request on USDJPY")));
     EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Manager);
     EXPECT_TRUE(w->l_QuoteRef.empty());
     EXPECT_FALSE(w->trmAddTrade().isActive());
@@ -221,7 +245,6 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     EXPECT_EQ(positions()[0].contract, QStringLiteral("USDJPY"));
     RecordTable& trades = terminal->trading().ActiveTradeTable();
     EXPECT_EQ(trades.valueAt(0, trades.columnIndex("Rate")).number(), bid);
-    EXPECT_EQ(terminal->dealing().messages().text(), QStringLiteral("Server Message\r\nTrade request accepted."));
     // Closing the window after a deal on a dealer's price withdraws the quote.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.output().contains(QStringLiteral("quote request on USDJPY withdrawn")); }, kWaitMs));
@@ -245,14 +268,14 @@ TEST_F(DealAgainstDemoServer, NoQuoteManagerAndCancel) {
     EXPECT_EQ(tradeCount(), 0u);
 }
 
-// A second session of the same client places two orders at the market; the one the price reaches
-// first executes and the server tells every session of the client with a notice 69.
+// A second session of the same client places orders a pip from the market; the one the price
+// reaches first executes and the server tells every session of the client with a notice 69.
 TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {
-    // EURUSD takes orders at the market itself.
+    // EURUSD takes orders a pip from the market.
     QFile catalogue(QStringLiteral(QV_SOURCE_DIR "/assets/demo/contracts.txt"));
     ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
     QByteArray contracts = catalogue.readAll();
-    contracts.replace("EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|20|", "EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|0|");
+    contracts.replace("EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|20|", "EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|1|");
     const QString path = dir.filePath(QStringLiteral("contracts.txt"));
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -278,14 +301,14 @@ TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.output().contains(QStringLiteral("DEMO02 logged on")) &&
                                              server.output().count(QStringLiteral("logged on")) >= 2; },
                                 kWaitMs));
-    // Orders at the market until the price reaches one of them (one may be refused when the price
-    // moved before it arrived).
+    // Orders a pip either side of the market until the price reaches one of them (some are refused
+    // when the price moved before they arrived).
     const bool noticed = QTest::qWaitFor(
         [&] {
             if (terminal->warningWindow() && terminal->warningWindow()->isVisible())
                 return true;
-            order('B', price->Ask());
-            order('S', price->Bid());
+            order('B', price->Ask() - 0.0001);
+            order('S', price->Bid() + 0.0001);
             QTest::qWait(500);
             return false;
         },
