@@ -85,6 +85,9 @@ frmAddTrade::frmAddTrade(qv::DealWindowContext& context, QWidget* parent)
     m_trmAddTrade.setObjectName(QStringLiteral("trmAddTrade"));
     m_trmAddTrade.setInterval(10000);
     connect(&m_trmAddTrade, &QTimer::timeout, this, [this] { trmAddTrade_Timer(); });
+    m_tmrRefreshQuote.setObjectName(QStringLiteral("tmrRefreshQuote"));
+    m_tmrRefreshQuote.setInterval(kRefreshMs);
+    connect(&m_tmrRefreshQuote, &QTimer::timeout, this, [this] { tmrRefreshQuote_Timer(); });
     connect(m_btnRequest, &QPushButton::clicked, this, [this] { btnRequest_Click(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
     connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
@@ -249,6 +252,7 @@ void frmAddTrade::Form_Load() {
         placeTwips(kLeft, kTop, kWidth, kHeight);
         frame->setFixedSize(frame->size());
         m_ctx.market.priceListeners().setListener(qv::PriceSlot::DealWindow, this);
+        m_tmrRefreshQuote.start();
     });
 }
 
@@ -257,6 +261,7 @@ void frmAddTrade::Form_Unload() {
         return;
     m_unloaded = true;
     m_trmAddTrade.stop();
+    m_tmrRefreshQuote.stop();
     auto& listeners = m_ctx.market.priceListeners();
     if (listeners.listener(qv::PriceSlot::DealWindow) == this)
         listeners.setListener(qv::PriceSlot::DealWindow, nullptr);
@@ -380,6 +385,13 @@ void frmAddTrade::trmAddTrade_Timer() {
         CAction::Act_CancelClick_AddTrade(*this);
         m_trmAddTrade.stop();
     });
+}
+
+void frmAddTrade::tmrRefreshQuote_Timer() {
+    m_lblBid->refresh();
+    m_lblAsk->refresh();
+    m_listBid->refresh();
+    m_listAsk->refresh();
 }
 
 void frmAddTrade::btnClose_Click() {

@@ -37,7 +37,9 @@ public:
     static constexpr int kWidth = 8520;
     static constexpr int kHeight = 4620;
     // The history lists keep this many prices each.
-    static constexpr int kHistoryLines = qv::QuoteHistoryModel::kCapacity;
+    static constexpr int kHistoryLines = qv::QuoteHistory::kCapacity;
+    // The prices shown are repainted at most this often; the state is always current.
+    static constexpr int kRefreshMs = 40;
 
     explicit frmAddTrade(qv::DealWindowContext& context, QWidget* parent = nullptr);
     // Unloading: the unload rule runs here unless the window already ran it when it closed itself.
@@ -89,6 +91,7 @@ public:
     QLabel* lblMessage() const { return m_lblMessage; }
     QLabel* lblError() const { return m_lblError; }
     QTimer& trmAddTrade() { return m_trmAddTrade; }
+    QTimer& tmrRefreshQuote() { return m_tmrRefreshQuote; }
     QFrame* frmLiquidationTrade() const { return m_frmLiquidationTrade; }
     QLabel* lblOSBuyList() const { return m_lblOSBuyList; }
     QListWidget* lstOpenPositionBuy() const { return m_lstOpenPositionBuy; }
@@ -115,6 +118,8 @@ public:
     void btnAsk_Click();
     void btnBuySellLiquidation_Click();
     void trmAddTrade_Timer();
+    // Repaints the prices and history lists that changed since the last tick.
+    void tmrRefreshQuote_Timer();
 
     // PriceListener: the deal window's slot of the price fan-out. Only a price of the window's own
     // contract while it is auto-quoted and waiting reaches the window.
@@ -171,6 +176,7 @@ private:
     QLabel* m_lblMessage;
     QLabel* m_lblError;
     QTimer m_trmAddTrade;
+    QTimer m_tmrRefreshQuote;
     QFrame* m_frmLiquidationTrade;
     QLabel* m_lblOSBuyList;
     QListWidget* m_lstOpenPositionBuy;

@@ -1,7 +1,8 @@
 #include "dealing/quote_display.h"
 
 #include <QPainter>
-#include <QStringList>
+#include <QResizeEvent>
+#include <QScrollBar>
 
 namespace qv {
 
@@ -10,6 +11,7 @@ namespace {
 // Rates in their formats are short; a longer text (an absurd price) still shows, it only costs an
 // allocation when it comes.
 constexpr size_t kReserved = 48;
+constexpr int kTextMargin = 4;
 
 QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -27,7 +29,7 @@ void QuoteLabel::setText(std::string_view text) {
     if (text == m_text)
         return;
     m_text.assign(text);
-    update();
+    m_changed = true;
 }
 
 void QuoteLabel::setText(const QString& text) {
@@ -37,6 +39,13 @@ void QuoteLabel::setText(const QString& text) {
 
 QString QuoteLabel::text() const {
     return latin1(m_text);
+}
+
+void QuoteLabel::refresh() {
+    if (!m_changed)
+        return;
+    m_changed = false;
+    update();
 }
 
 QSize QuoteLabel::sizeHint() const {
@@ -52,63 +61,78 @@ void QuoteLabel::paintEvent(QPaintEvent* event) {
     painter.drawText(contentsRect(), Qt::AlignCenter, text());
 }
 
-QuoteHistoryModel::QuoteHistoryModel(QObject* parent) : QAbstractListModel(parent) {
+QuoteHistory::QuoteHistory(QWidget* parent) : QAbstractScrollArea(parent) {
     m_lines.resize(kCapacity);
     for (std::string& line : m_lines)
         line.reserve(kReserved);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
 }
 
-void QuoteHistoryModel::pushFront(std::string_view text) {
+void QuoteHistory::pushFront(std::string_view text) {
     m_newest = (m_newest + 1) % kCapacity;
-    if (m_count < kCapacity) {
-        beginInsertRows(QModelIndex(), 0, 0);
-        m_lines[static_cast<size_t>(m_newest)].assign(text);
-        ++m_count;
-        endInsertRows();
-        return;
-    }
-    // Full: the newest takes the oldest's place and every row moves down by one.
     m_lines[static_cast<size_t>(m_newest)].assign(text);
-    emit dataChanged(index(0), index(m_count - 1), {Qt::DisplayRole});
+    if (m_count < kCapacity)
+        ++m_count;
+    m_changed = true;
 }
 
-int QuoteHistoryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_count;
+void QuoteHistory::pushFront(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    pushFront(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-std::string_view QuoteHistoryModel::line(int row) const {
+std::string_view QuoteHistory::line(int row) const {
     if (row < 0 || row >= m_count)
         return {};
     return m_lines[static_cast<size_t>((m_newest - row + kCapacity) % kCapacity)];
 }
 
-QVariant QuoteHistoryModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    return latin1(line(index.row()));
-}
-
-QuoteHistory::QuoteHistory(QWidget* parent) : QListView(parent) {
-    setModel(&m_model);
-    setUniformItemSizes(true);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
-void QuoteHistory::pushFront(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    m_model.pushFront(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
 QString QuoteHistory::itemText(int row) const {
-    return latin1(m_model.line(row));
+    return latin1(line(row));
 }
 
 QStringList QuoteHistory::texts() const {
     QStringList all;
-    for (int row = 0; row < m_model.rowCount(); ++row)
+    for (int row = 0; row < m_count; ++row)
         all << itemText(row);
     return all;
+}
+
+void QuoteHistory::refresh() {
+    if (!m_changed)
+        return;
+    m_changed = false;
+    updateScrollRange();
+    viewport()->update();
+}
+
+int QuoteHistory::lineHeight() const {
+    return fontMetrics().height() + 2;
+}
+
+void QuoteHistory::updateScrollRange() {
+    const int visible = qMax(1, viewport()->height() / lineHeight());
+    verticalScrollBar()->setRange(0, qMax(0, m_count - visible));
+    verticalScrollBar()->setPageStep(visible);
+}
+
+void QuoteHistory::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void QuoteHistory::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    const int height = lineHeight();
+    const int width = viewport()->width() - 2 * kTextMargin;
+    int row = verticalScrollBar()->value();
+    for (int y = 0; y < viewport()->height() && row < m_count; y += height, ++row)
+        painter.drawText(QRect(kTextMargin, y, width, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         itemText(row));
 }
 
 }  // namespace qv

@@ -132,6 +132,13 @@ TEST_F(DealWindow, AutoQuoteFollowsThePricesOfItsContractUntilTheTimeOut) {
     EXPECT_EQ(w.l_QuoteRef, "QR-9");
     EXPECT_EQ(w.listBid()->texts(), (QStringList{"1.0851", "1.0850"}));
     EXPECT_EQ(w.listAsk()->texts(), (QStringList{"1.0854", "1.0853"}));
+    // The state is current at once; the repaint waits for the refresh tick.
+    EXPECT_TRUE(w.tmrRefreshQuote().isActive());
+    EXPECT_TRUE(w.lblBid()->changed());
+    EXPECT_TRUE(w.listAsk()->changed());
+    w.tmrRefreshQuote_Timer();
+    EXPECT_FALSE(w.lblBid()->changed());
+    EXPECT_FALSE(w.listAsk()->changed());
 
     w.trmAddTrade_Timer();
     EXPECT_FALSE(w.trmAddTrade().isActive());
