@@ -150,7 +150,7 @@ struct Summary {
     Times framer;
     Times full;
     Times unpainted;
-    Times dealWindow;       // with the floating P&L pass over 1,000 positions
+    Times dealWindow;      // with the floating P&L pass over 1,000 positions
     Times dealWindowOnly;  // the same without it
 };
 Summary g_lastRun;  // the latest single run of each benchmark
@@ -329,7 +329,8 @@ struct DealTerminal : Terminal {
     }
 
     bool quoted() const {
-        return dealing.state().QuoteState == qv::QuoteMode::Auto && dealWindow && dealWindow->btnBid()->isEnabled() &&
+        return dealing.state().QuoteState == qv::QuoteMode::Auto && dealWindow &&
+               dealWindow->btnBid()->isEnabled() &&
                market.priceListeners().listener(qv::PriceSlot::DealWindow) == dealWindow.get();
     }
 };
@@ -431,10 +432,12 @@ int main(int argc, char** argv) {
     if (s.unpainted.cpuNs > 0)
         std::printf("price_path_unpainted_time_vs_framer: %.1f\n", s.unpainted.cpuNs / s.framer.cpuNs);
     if (s.dealWindow.cpuNs > 0 && s.dealWindowOnly.cpuNs > 0) {
-        std::printf("price_path_deal_window_allocations_per_update: %.3f\n", g_dealWindowAllocationsPerUpdate);
-        std::printf("price_path_deal_window_ns_per_update: %.1f cpu, %.1f wall; without the P&L pass: %.1f cpu, "
-                    "%.1f wall\n",
-                    s.dealWindow.cpuNs, s.dealWindow.wallNs, s.dealWindowOnly.cpuNs, s.dealWindowOnly.wallNs);
+        std::printf("price_path_deal_window_allocations_per_update: %.3f\n",
+                    g_dealWindowAllocationsPerUpdate);
+        std::printf(
+            "price_path_deal_window_ns_per_update: %.1f cpu, %.1f wall; without the P&L pass: %.1f cpu, "
+            "%.1f wall\n",
+            s.dealWindow.cpuNs, s.dealWindow.wallNs, s.dealWindowOnly.cpuNs, s.dealWindowOnly.wallNs);
         std::printf("price_path_deal_window_without_pnl_updates_per_s: %.0f\n", 1e9 / s.dealWindowOnly.cpuNs);
         std::printf("price_path_deal_window_updates_per_s: %.0f\n", 1e9 / s.dealWindow.cpuNs);
     }

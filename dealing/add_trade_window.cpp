@@ -269,9 +269,10 @@ void frmAddTrade::Form_Unload() {
     dealing.DealWindowOpen = false;
     m_ctx.errors.guard(form(), QStringLiteral("Form_Unload"), [&] {
         const auto lots = qv::numericValue(m_txtLots->text());
-        if (dealing.quoteNeedsWithdrawal() && m_ctx.socket.state() == qv::ClientSocket::State::Connected && lots)
-            CMsgSender::SendCancelQuoteRequest(m_ctx.socket, l_Contract, m_ctx.session.CurrentClientCode, *lots,
-                                               m_ctx.session.codePage);
+        if (dealing.quoteNeedsWithdrawal() && m_ctx.socket.state() == qv::ClientSocket::State::Connected &&
+            lots)
+            CMsgSender::SendCancelQuoteRequest(m_ctx.socket, l_Contract, m_ctx.session.CurrentClientCode,
+                                               *lots, m_ctx.session.codePage);
     });
     dealing.QuoteState = qv::QuoteMode::Nothing;
 }
@@ -367,7 +368,8 @@ void frmAddTrade::btnRequest_Click() {
             for (const QStringList& refs : {listed(m_lstOpenPositionBuy), listed(m_lstOpenPositionSell)})
                 for (const QString& ref : refs)
                     sum += std::fabs(listedPosition(ref).lots);
-            m_txtLots->setText(QString::number(qv::roundSignificant15(sum), 'g', QLocale::FloatingPointShortest));
+            m_txtLots->setText(
+                QString::number(qv::roundSignificant15(sum), 'g', QLocale::FloatingPointShortest));
         }
         CAction::Act_RequestClick_AddTrade(*this);
     });
@@ -449,8 +451,8 @@ qv::PositionLine frmAddTrade::listedPosition(const QString& refNum) const {
     throw qv::TerminalFault("open position " + ref + " is no longer held");
 }
 
-qv::AddTradeRequest frmAddTrade::request(const qv::TradeLeg& leg, const QString& contract, const QString& side,
-                                         double rate) const {
+qv::AddTradeRequest frmAddTrade::request(const qv::TradeLeg& leg, const QString& contract,
+                                         const QString& side, double rate) const {
     qv::AddTradeRequest r;
     r.ClientCode = m_ctx.session.CurrentClientCode;
     r.ContractFx = contract;
@@ -478,7 +480,8 @@ std::vector<qv::AddTradeRequest> frmAddTrade::planDeal(char button) {
 
     std::vector<qv::AddTradeRequest> requests;
     if (l_IsOpenPos == QLatin1String("N")) {
-        for (const qv::TradeLeg& leg : qv::planNewTrade(lots, lock, bytes(side), bytes(l_Contract), openPositions()))
+        for (const qv::TradeLeg& leg :
+             qv::planNewTrade(lots, lock, bytes(side), bytes(l_Contract), openPositions()))
             requests.push_back(request(leg, l_Contract, side, *rate));
     } else if (l_MultiLiquidation) {
         const bool buyList = qv::buttonClosesBuyList(contractType(), button);
@@ -563,10 +566,9 @@ void Act_CancelClick_AddTrade(frmAddTrade& w) {
     ctx.errors.guard(action(), QStringLiteral("Act_CancelClick_AddTrade"), [&] {
         // Without a connection there is nobody to tell; the window still returns to idle.
         if (ctx.dealing.quoteNeedsWithdrawal() && ctx.socket.state() == qv::ClientSocket::State::Connected)
-            CMsgSender::SendCancelQuoteRequest(ctx.socket, cleanedText(w.l_Contract),
-                                               ctx.session.CurrentClientCode,
-                                               qv::numericValue(w.txtLots()->text()).value_or(0),
-                                               ctx.session.codePage);
+            CMsgSender::SendCancelQuoteRequest(
+                ctx.socket, cleanedText(w.l_Contract), ctx.session.CurrentClientCode,
+                qv::numericValue(w.txtLots()->text()).value_or(0), ctx.session.codePage);
         w.l_Request = QStringLiteral("S");
         w.lblMessage()->clear();
         w.lblError()->clear();

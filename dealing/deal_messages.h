@@ -105,8 +105,8 @@ struct AddTradeRequest {
     double Lots = 0;
     double Rate = 0;
     QString BoContractCode;
-    QString isLockTrade;  // "Y" or "N"
-    QString RefNum;       // the position this request closes, or empty
+    QString isLockTrade;   // "Y" or "N"
+    QString RefNum;        // the position this request closes, or empty
     std::string QuoteRef;  // the price's reference as received (bytes), empty on a dealer quote
 };
 

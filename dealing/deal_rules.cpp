@@ -157,7 +157,8 @@ std::vector<TradeLeg> planNewTrade(double lots, char lock, std::string_view side
     return legs;
 }
 
-std::vector<TradeLeg> planOpenPositionDeal(double lots, double refLots, const std::string& refNum, char lock) {
+std::vector<TradeLeg> planOpenPositionDeal(double lots, double refLots, const std::string& refNum,
+                                           char lock) {
     if (lots <= refLots)
         return {{lots, refNum, lock}};
     return {{refLots, refNum, lock}, {roundSignificant15(lots - refLots), {}, 'Y'}};

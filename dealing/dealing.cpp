@@ -113,8 +113,8 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
 
         frmAddTrade& window = windows.showDealWindow();
         if (openPosition) {
-            dealing.openPositionSetting()(window, click.passRefNum, click.passLots, click.passBuySellCode, typeText,
-                                          false);
+            dealing.openPositionSetting()(window, click.passRefNum, click.passLots, click.passBuySellCode,
+                                          typeText, false);
         } else {
             window.l_IsOpenPos = QStringLiteral("N");
             if (click.passLots != 0)
@@ -130,8 +130,8 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
         if (click.open_position_liquidation_mode) {
             window.showLiquidationLists(click.open_position_buy.value_or(QStringList()),
                                         click.open_position_sell.value_or(QStringList()));
-            dealing.openPositionSetting()(window, click.passRefNum, click.passLots, click.passBuySellCode, typeText,
-                                          false);
+            dealing.openPositionSetting()(window, click.passRefNum, click.passLots, click.passBuySellCode,
+                                          typeText, false);
         }
     });
 }
@@ -226,9 +226,9 @@ void Act_PosChangeReminder(Dealing& dealing, const CPosChange& notice) {
 
 void Act_AddTradeReply(Dealing& dealing, const AddTradeReply& reply) {
     const WordDict& words = dealing.context().words;
-    const QString body = reply.accepted ? words.G_ReturnWords(QStringLiteral("M143"))
-                                        : words.G_ReturnWords(QStringLiteral("M144")) + QLatin1Char(' ') +
-                                              reply.reason;
+    const QString body = reply.accepted
+                             ? words.G_ReturnWords(QStringLiteral("M143"))
+                             : words.G_ReturnWords(QStringLiteral("M144")) + QLatin1Char(' ') + reply.reason;
     dealing.messages().showMessage(noticeText(words, body));
 }
 

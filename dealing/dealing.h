@@ -35,9 +35,9 @@ struct PriceFeedClick {
 
 // Act_AddTradeFormSetting_ViewAllOpenPos, the set-up of the deal window for closing open positions,
 // with passRefNum, passLots, passBuySellCode, passContractType and multi_liquidation.
-using OpenPositionSetting = std::function<void(frmAddTrade& window, const QString& passRefNum, double passLots,
-                                               const QString& passBuySellCode, const QString& passContractType,
-                                               bool multi_liquidation)>;
+using OpenPositionSetting = std::function<void(frmAddTrade& window, const QString& passRefNum,
+                                               double passLots, const QString& passBuySellCode,
+                                               const QString& passContractType, bool multi_liquidation)>;
 
 // The part of that set-up the deal itself relies on: the lots, the lock off, the position's
 // reference and lots, and l_IsOpenPos "Y". The liquidation from the open position view brings the

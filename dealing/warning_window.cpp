@@ -11,7 +11,8 @@ const QString kForm = QStringLiteral("frmWarning");
 constexpr int kButtonHeight = 420;
 }  // namespace
 
-frmWarning::frmWarning(qv::ErrorReporter& errors, const qv::WordDict& words, QString imgFolder, QWidget* parent)
+frmWarning::frmWarning(qv::ErrorReporter& errors, const qv::WordDict& words, QString imgFolder,
+                       QWidget* parent)
     : qv::ChildFrame(errors, kForm, parent),
       m_errors(errors),
       m_words(words),
@@ -42,12 +43,17 @@ void frmWarning::Form_Load() {
         frameWidget()->setWindowTitle(caption);
         m_btnOK->setText(m_words.G_ReturnWords(QStringLiteral("A045")));
         setFrameIcon(m_imgFolder);
+        // A notice of a fixed size: no minimise or maximise box.
+        if (QWidget* frame = frameWidget(); frame != this)
+            frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         placeTwips(kLeft, kTop, kWidth, kHeight);
     });
 }
 
 void frmWarning::btnOK_Click() {
-    m_errors.guard(qv::ErrorScope::ofForm(kForm), QStringLiteral("btnOK_Click"), [&] { frameWidget()->hide(); });
+    m_errors.guard(qv::ErrorScope::ofForm(kForm), QStringLiteral("btnOK_Click"),
+                   [&] { frameWidget()->hide(); });
 }
 
 void frmWarning::layoutControls() {

@@ -20,7 +20,8 @@ public:
     static constexpr int kWidth = 5625;
     static constexpr int kHeight = 2400;
 
-    frmWarning(qv::ErrorReporter& errors, const qv::WordDict& words, QString imgFolder, QWidget* parent = nullptr);
+    frmWarning(qv::ErrorReporter& errors, const qv::WordDict& words, QString imgFolder,
+               QWidget* parent = nullptr);
 
     // Caption, colours, icon and placement.
     void Form_Load();

@@ -39,7 +39,9 @@ bool copyFolder(const QString& from, const QString& to) {
 }
 
 QString clean(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).replace(QChar(0), u' ').trimmed();
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QChar(0), u' ')
+        .trimmed();
 }
 
 struct PositionRow {
@@ -53,7 +55,8 @@ class DealAgainstDemoServer : public ::testing::Test {
 protected:
     // Starts the server with the extra arguments and a terminal logged on as the account.
     void start(const QStringList& extra, const char* user = "DEMO02", const char* password = "demo2") {
-        ASSERT_TRUE(DemoServerProcess::isBuilt()) << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
+        ASSERT_TRUE(DemoServerProcess::isBuilt())
+            << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
         ASSERT_TRUE(dir.isValid());
         for (const char* folder : {"lang", "IMG"})
             ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
@@ -73,7 +76,8 @@ protected:
 
         QWidget* dialog = terminal->mainWindow().findChild<QWidget*>(QStringLiteral("frmLogin"));
         ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QLatin1String(password));
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                         QLatin1String(password));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
@@ -88,7 +92,8 @@ protected:
         if (terminal) {
             for (const QMessageBox* box :
                  terminal->mainWindow().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
-                EXPECT_FALSE(box->text().startsWith(QStringLiteral("Error Detected"))) << box->text().toStdString();
+                EXPECT_FALSE(box->text().startsWith(QStringLiteral("Error Detected")))
+                    << box->text().toStdString();
             QFile log(dir.filePath(QStringLiteral("error.log")));
             if (log.open(QIODevice::ReadOnly))
                 ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
@@ -173,7 +178,8 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     EXPECT_EQ(trades.valueAt(0, trades.columnIndex("Rate")).number(), ask);
     EXPECT_EQ(clean(trades.valueAt(0, trades.columnIndex("isLockTrade")).text()), QStringLiteral("Y"));
     // The windows show them.
-    EXPECT_EQ(terminal->openPositions()->gridViewAllOpenPos()->text(1, PositionCol::RefNum).trimmed(), bought.ref);
+    EXPECT_EQ(terminal->openPositions()->gridViewAllOpenPos()->text(1, PositionCol::RefNum).trimmed(),
+              bought.ref);
     EXPECT_EQ(terminal->activeTrades()->gridViewTraders()->rows(), 3);
     EXPECT_TRUE(server.output().contains(QStringLiteral("deal buy EURUSD 1 lots at")));
 
@@ -247,7 +253,8 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     EXPECT_EQ(trades.valueAt(0, trades.columnIndex("Rate")).number(), bid);
     // Closing the window after a deal on a dealer's price withdraws the quote.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return server.output().contains(QStringLiteral("quote request on USDJPY withdrawn")); }, kWaitMs));
+        [&] { return server.output().contains(QStringLiteral("quote request on USDJPY withdrawn")); },
+        kWaitMs));
 }
 
 TEST_F(DealAgainstDemoServer, NoQuoteManagerAndCancel) {
@@ -262,7 +269,8 @@ TEST_F(DealAgainstDemoServer, NoQuoteManagerAndCancel) {
     EXPECT_EQ(w->l_Request, QStringLiteral("S"));
     EXPECT_TRUE(w->btnRequest()->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return server.output().contains(QStringLiteral("quote request on GBPUSD withdrawn")); }, kWaitMs));
+        [&] { return server.output().contains(QStringLiteral("quote request on GBPUSD withdrawn")); },
+        kWaitMs));
     QTest::mouseClick(w->btnClose(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->dealWindow() == nullptr; }, kWaitMs));
     EXPECT_EQ(tradeCount(), 0u);
@@ -298,9 +306,12 @@ TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {
         const auto& bytes = w.finish();
         other.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.output().contains(QStringLiteral("DEMO02 logged on")) &&
-                                             server.output().count(QStringLiteral("logged on")) >= 2; },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.output().contains(QStringLiteral("DEMO02 logged on")) &&
+                   server.output().count(QStringLiteral("logged on")) >= 2;
+        },
+        kWaitMs));
     // Orders a pip either side of the market until the price reaches one of them (some are refused
     // when the price moved before they arrived).
     const bool noticed = QTest::qWaitFor(

@@ -73,7 +73,8 @@ TEST_F(DealWindow, APriceWithoutAContractRecordStopsWithTheErrorBox) {
 }
 
 TEST_F(DealWindow, RequestChecksTheLots) {
-    const char* refused[] = {"", "0", "2.55", "5.", "10000", "-1", "1e3", "0.05", "1,5", "12345678901234567890", "abc"};
+    const char* refused[] = {
+        "", "0", "2.55", "5.", "10000", "-1", "1e3", "0.05", "1,5", "12345678901234567890", "abc"};
     frmAddTrade& w = open("EURUSD");
     for (const char* lots : refused) {
         w.lblError()->setText(QStringLiteral("old"));
@@ -165,7 +166,8 @@ TEST_F(DealWindow, TimeOutFollowsRollingPriceOutTime) {
     for (const auto& c : cases) {
         session.SystemParamDict.clear();
         if (c.parameter)
-            session.SystemParamDict.set(QStringLiteral("RollingPriceOutTime"), QString::fromLatin1(c.parameter));
+            session.SystemParamDict.set(QStringLiteral("RollingPriceOutTime"),
+                                        QString::fromLatin1(c.parameter));
         frmAddTrade& w = request("EURUSD", "1");
         autoQuote("EURUSD");
         EXPECT_EQ(w.trmAddTrade().isActive(), c.running) << (c.parameter ? c.parameter : "absent");
@@ -491,7 +493,8 @@ TEST_F(DealWindow, APositionThatVanishedBeforeTheDealSendsNothing) {
     tables.removePosition(errors, "R77");
     w.btnAsk_Click();
     EXPECT_TRUE(dealsSent().empty());
-    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnAsk_Click()  ")));
+    EXPECT_TRUE(boxes.lastText().startsWith(
+        QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnAsk_Click()  ")));
     EXPECT_TRUE(dealing.state().DealWindowOpen);  // the window stays for the user to close
 }
 
@@ -602,7 +605,8 @@ TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
     autoQuote("NZDUSD");
     w.btnBid_Click();
     EXPECT_TRUE(dealsSent().empty());
-    EXPECT_TRUE(boxes.lastText().startsWith(QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnBid_Click()")));
+    EXPECT_TRUE(boxes.lastText().startsWith(
+        QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnBid_Click()")));
 
     boxes.clear();
     CFxRecord zero = price("AUDUSD", 0, 0.66);
@@ -653,6 +657,24 @@ TEST_F(DealWindow, PositionChangeNoticeShowsTheWarningWindow) {
     notice(7);
     EXPECT_FALSE(w->frameWidget()->isHidden());
     EXPECT_EQ(w->lblWaring()->text(), QStringLiteral("Order #7 changed it."));
+}
+
+}  // namespace
+}  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+TEST(QuoteHistory, KeepsTheNewestLinesOnTop) {
+    QuoteHistory history;
+    for (int i = 0; i < QuoteHistory::kCapacity + 5; ++i)
+        history.pushFront(std::to_string(i));
+    history.pushFront(std::string_view());
+    ASSERT_EQ(history.count(), QuoteHistory::kCapacity);
+    EXPECT_EQ(history.itemText(0), QString());
+    EXPECT_EQ(history.itemText(1), QStringLiteral("204"));
+    EXPECT_EQ(history.itemText(QuoteHistory::kCapacity - 1), QStringLiteral("6"));
+    EXPECT_TRUE(history.line(QuoteHistory::kCapacity).empty());
 }
 
 }  // namespace

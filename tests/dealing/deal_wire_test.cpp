@@ -41,8 +41,8 @@ TEST(DealWire, QuoteRequestAndItsWithdrawalShareOneLayout) {
         RecordingSink sink;
         c.send(sink, QStringLiteral("EURUSD"), QStringLiteral("DEMO01"), 2.5, CodePage());
         Bytes expected = {c.id, 0x00, 33, 0x00};
-        append(expected, {'E', 'U', 'R', 'U', 'S', 'D', 0, 0, 0, 0});  // contract, 10
-        append(expected, kTwoAndAHalf);                                   // lots
+        append(expected, {'E', 'U', 'R', 'U', 'S', 'D', 0, 0, 0, 0});                 // contract, 10
+        append(expected, kTwoAndAHalf);                                               // lots
         append(expected, {'D', 'E', 'M', 'O', '0', '1', 0, 0, 0, 0, 0, 0, 0, 0, 0});  // client, 15
         EXPECT_EQ(sink.bytes(), expected) << "message " << int(c.id);
     }
@@ -50,7 +50,8 @@ TEST(DealWire, QuoteRequestAndItsWithdrawalShareOneLayout) {
 
 TEST(DealWire, QuoteRequestCutsLongTexts) {
     RecordingSink sink;
-    CMsgSender::SendQuoteRequest(sink, QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("0123456789ABCDEFG"), 1.25);
+    CMsgSender::SendQuoteRequest(sink, QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("0123456789ABCDEFG"),
+                                 1.25);
     Bytes expected = {10, 0, 33, 0};
     appendText(expected, "ABCDEFGHIJ", 10);
     append(expected, kOneAndAQuarter);
@@ -73,20 +74,20 @@ TEST(DealWire, AddNewTradeRequestHasItsReservedAndConstantBytes) {
     CMsgSender::SendAddNewTradeRequest(sink, r);
 
     Bytes expected = {0xFF, 0x05, 0xE8, 0x00};  // 1535, 232 bytes
-    appendText(expected, "DEMO01", 15);          // 0 client
-    appendText(expected, "EURUSD", 10);          // 15 contract
-    expected.push_back('S');                     // 25 side
-    append(expected, kTwoAndAHalf);              // 26 lots
-    append(expected, kOneAndAQuarter);           // 34 rate
-    appendText(expected, "EU", 10);              // 42 back-office contract
-    expected.push_back('N');                     // 52 lock
-    appendText(expected, "1000007", 10);         // 53 reference
-    appendZeros(expected, 3);                    // 63 reserved
-    appendText(expected, "Q42", 130);            // 66 quote reference
-    appendZeros(expected, 30);                   // 196, 211 reserved
-    expected.push_back('Y');                     // 226
-    appendZeros(expected, 4);                    // 227 I32 0
-    expected.push_back('A');                     // 231
+    appendText(expected, "DEMO01", 15);         // 0 client
+    appendText(expected, "EURUSD", 10);         // 15 contract
+    expected.push_back('S');                    // 25 side
+    append(expected, kTwoAndAHalf);             // 26 lots
+    append(expected, kOneAndAQuarter);          // 34 rate
+    appendText(expected, "EU", 10);             // 42 back-office contract
+    expected.push_back('N');                    // 52 lock
+    appendText(expected, "1000007", 10);        // 53 reference
+    appendZeros(expected, 3);                   // 63 reserved
+    appendText(expected, "Q42", 130);           // 66 quote reference
+    appendZeros(expected, 30);                  // 196, 211 reserved
+    expected.push_back('Y');                    // 226
+    appendZeros(expected, 4);                   // 227 I32 0
+    expected.push_back('A');                    // 231
     ASSERT_EQ(expected.size(), 4u + 232u);
     EXPECT_EQ(sink.bytes(), expected);
 }

@@ -46,8 +46,9 @@ public:
         size_t at = 0;
         while (at + 4 <= sent.size()) {
             const size_t length = sent[at + 2] | (sent[at + 3] << 8);
-            all.push_back({sent[at] | (sent[at + 1] << 8),
-                           std::vector<uint8_t>(sent.begin() + long(at + 4), sent.begin() + long(at + 4 + length))});
+            all.push_back(
+                {sent[at] | (sent[at + 1] << 8),
+                 std::vector<uint8_t>(sent.begin() + long(at + 4), sent.begin() + long(at + 4 + length))});
             at += 4 + length;
         }
         return all;
@@ -79,8 +80,8 @@ struct SentDeal {
 
 inline SentDeal readDeal(const std::vector<uint8_t>& body) {
     const FieldReader r(body);
-    return {r.chr(15, 10), r.chrRaw(25, 1), r.f64(26), r.f64(34), r.chrRaw(52, 1), r.chr(53, 10), r.chr(66, 130),
-            r.chr(42, 10)};
+    return {r.chr(15, 10),   r.chrRaw(25, 1), r.f64(26),      r.f64(34),
+            r.chrRaw(52, 1), r.chr(53, 10),   r.chr(66, 130), r.chr(42, 10)};
 }
 
 struct QuoteSent {
@@ -98,12 +99,14 @@ class DealingFixture : public ::testing::Test {
 protected:
     DealingFixture() {
         for (const auto& [key, word] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"G112", "Trade Request"}, {"A040", "Client"}, {"A041", "Lots"}, {"A193", "Lock Trade"},
-                 {"A043", "Request"}, {"A044", "Cancel"}, {"A045", "Close"}, {"A171", "Live quote"},
-                 {"C086", "Buy"}, {"C087", "Sell"}, {"M169", "Bad lots"}, {"M127", "Server Message"},
-                 {"M143", "Accepted."}, {"M144", "Rejected:"}, {"M178", "Order #"}, {"M179", "changed it."},
-                 {"G180", "Notice"}, {"C185", "Liquidate All"}, {"G187", "Open Position"}, {"T003", "Buy"},
-                 {"T004", "Sell"}, {"G188", "Multiple"}})
+                 {"G112", "Trade Request"}, {"A040", "Client"},     {"A041", "Lots"},
+                 {"A193", "Lock Trade"},    {"A043", "Request"},    {"A044", "Cancel"},
+                 {"A045", "Close"},         {"A171", "Live quote"}, {"C086", "Buy"},
+                 {"C087", "Sell"},          {"M169", "Bad lots"},   {"M127", "Server Message"},
+                 {"M143", "Accepted."},     {"M144", "Rejected:"},  {"M178", "Order #"},
+                 {"M179", "changed it."},   {"G180", "Notice"},     {"C185", "Liquidate All"},
+                 {"G187", "Open Position"}, {"T003", "Buy"},        {"T004", "Sell"},
+                 {"G188", "Multiple"}})
             words.insert(QLatin1String(key), QString::fromUtf8(word));
         session.CurrentClientCode = QStringLiteral("DEMO01");
         session.PriceUpdateState = u'A';
@@ -112,10 +115,9 @@ protected:
         addContract("USDJPY", "1", "2", "JPY", "USD", 2, 151.20, 151.23);
         addContract("GBPUSD", "1", "1", "GBP", "USD", 4, 1.2700, 1.2704);
         dealing.registerMessages(dispatcher);
-        dealing.setWindows({[this] { return dealWindow.get(); },
-                            [this]() -> frmAddTrade& { return dealWindow.show(); },
-                            [this] { dealWindow.unload(); },
-                            [this]() -> frmWarning& { return warningWindow.show(); }});
+        dealing.setWindows(
+            {[this] { return dealWindow.get(); }, [this]() -> frmAddTrade& { return dealWindow.show(); },
+             [this] { dealWindow.unload(); }, [this]() -> frmWarning& { return warningWindow.show(); }});
         dealing.initSetting();
         dealing.initialLoadFinished();
     }
@@ -141,8 +143,8 @@ protected:
         CAction::Act_AddRateDict(errors, market, r, market.RateTable);
     }
 
-    static CFxRecord price(const char* code, double bid, double ask, int decimals = 4, const char* status = "A",
-                           const char* quoteRef = "QR-1") {
+    static CFxRecord price(const char* code, double bid, double ask, int decimals = 4,
+                           const char* status = "A", const char* quoteRef = "QR-1") {
         CFxRecord r;
         r.setContractID(code);
         r.setBid(bid);
@@ -163,7 +165,8 @@ protected:
         applyPriceUpdate(market, r, code, 50);
     }
 
-    void addPosition(const char* ref, const char* contract, const char* side, double lots, double rate = 1.08) {
+    void addPosition(const char* ref, const char* contract, const char* side, double lots,
+                     double rate = 1.08) {
         COpenPosition p;
         p.setReferenceID(ref);
         p.setClientCode("DEMO01");
@@ -183,7 +186,9 @@ protected:
         std::memcpy(b.data(), s.data(), std::min(width, s.size()));
         return b;
     }
-    static void add(std::vector<uint8_t>& b, const std::vector<uint8_t>& more) { b.insert(b.end(), more.begin(), more.end()); }
+    static void add(std::vector<uint8_t>& b, const std::vector<uint8_t>& more) {
+        b.insert(b.end(), more.begin(), more.end());
+    }
     static void addF64(std::vector<uint8_t>& b, double v) {
         uint8_t raw[8];
         std::memcpy(raw, &v, 8);
