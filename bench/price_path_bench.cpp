@@ -156,7 +156,8 @@ struct Summary {
 Summary g_lastRun;  // the latest single run of each benchmark
 Summary g_median;   // the median over the repetitions, when there were several
 double g_allocationsPerUpdate = -1;
-double g_dealWindowAllocationsPerUpdate = -1;
+double g_dealWindowAllocationsPerUpdate = -1;      // with the P&L pass
+double g_dealWindowOnlyAllocationsPerUpdate = -1;  // without it
 
 void BM_FramerOnly(benchmark::State& state) {
     const auto& stream = updateStream();
@@ -355,11 +356,10 @@ void BM_DealWindowPath(benchmark::State& state) {
 
     // Warm up until the history lists are full and every text has been as long as the ones to come.
     feedStream(framer, stream, true);
-    if (withPnl) {
-        const long before = g_allocations.load();
-        feedStream(framer, stream);
-        g_dealWindowAllocationsPerUpdate = double(g_allocations.load() - before) / kUpdates;
-    }
+    const long before = g_allocations.load();
+    feedStream(framer, stream);
+    (withPnl ? g_dealWindowAllocationsPerUpdate : g_dealWindowOnlyAllocationsPerUpdate) =
+        double(g_allocations.load() - before) / kUpdates;
     QCoreApplication::processEvents();
     for (auto _ : state)
         feedStream(framer, stream, true);
@@ -432,8 +432,8 @@ int main(int argc, char** argv) {
     if (s.unpainted.cpuNs > 0)
         std::printf("price_path_unpainted_time_vs_framer: %.1f\n", s.unpainted.cpuNs / s.framer.cpuNs);
     if (s.dealWindow.cpuNs > 0 && s.dealWindowOnly.cpuNs > 0) {
-        std::printf("price_path_deal_window_allocations_per_update: %.3f\n",
-                    g_dealWindowAllocationsPerUpdate);
+        std::printf("price_path_deal_window_allocations_per_update: %.3f; without the P&L pass: %.3f\n",
+                    g_dealWindowAllocationsPerUpdate, g_dealWindowOnlyAllocationsPerUpdate);
         std::printf(
             "price_path_deal_window_ns_per_update: %.1f cpu, %.1f wall; without the P&L pass: %.1f cpu, "
             "%.1f wall\n",

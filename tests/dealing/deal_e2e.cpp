@@ -276,6 +276,38 @@ TEST_F(DealAgainstDemoServer, NoQuoteManagerAndCancel) {
     EXPECT_EQ(tradeCount(), 0u);
 }
 
+// A lost connection unloads the deal window (the quote cannot be withdrawn without a connection);
+// after the reload a new one opens and deals; the user's disconnect unloads it too.
+TEST_F(DealAgainstDemoServer, TheDealWindowGoesWithTheConnection) {
+    ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "auto"}));
+    frmAddTrade* w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForQuote(w));
+    server.kill();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->state().ReconnectingFlag; }, kWaitMs));
+    EXPECT_EQ(terminal->dealWindow(), nullptr);
+    EXPECT_FALSE(terminal->dealing().state().DealWindowOpen);
+    EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
+    EXPECT_EQ(terminal->market().priceListeners().listener(PriceSlot::DealWindow), nullptr);
+
+    ASSERT_EQ(server.start(port, {"--seed", "7", "--no-suspend", "--tick-ms", "100"}), port);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !terminal->state().ReconnectingFlag; }, kWaitMs));
+    w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitForQuote(w));
+    QTest::mouseClick(w->btnAsk(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return positions().size() == 1; }, kWaitMs))
+        << server.output().toStdString();
+
+    w = requestQuote(QStringLiteral("GBPUSD"), QStringLiteral("1"));
+    ASSERT_NE(w, nullptr);
+    QAction* disconnect = terminal->mainWindow().menuItem(QStringLiteral("mnuDisconnect"));
+    ASSERT_NE(disconnect, nullptr);
+    disconnect->trigger();
+    EXPECT_EQ(terminal->dealWindow(), nullptr);
+    EXPECT_FALSE(terminal->dealing().state().DealWindowOpen);
+}
+
 // A second session of the same client places orders a pip from the market; the one the price
 // reaches first executes and the server tells every session of the client with a notice 69.
 TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {

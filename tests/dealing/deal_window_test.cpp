@@ -171,8 +171,9 @@ TEST_F(DealWindow, TimeOutFollowsRollingPriceOutTime) {
         frmAddTrade& w = request("EURUSD", "1");
         autoQuote("EURUSD");
         EXPECT_EQ(w.trmAddTrade().isActive(), c.running) << (c.parameter ? c.parameter : "absent");
-        if (c.running)
+        if (c.running) {
             EXPECT_EQ(w.trmAddTrade().interval(), c.interval) << c.parameter;
+        }
         EXPECT_TRUE(w.btnBid()->isEnabled());
     }
     session.SystemParamDict.set(QStringLiteral("RollingPriceOutTime"), QStringLiteral("soon"));
@@ -609,7 +610,6 @@ TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
         QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnBid_Click()")));
 
     boxes.clear();
-    CFxRecord zero = price("AUDUSD", 0, 0.66);
     addContract("AUDUSD", "1", "1", "AUD", "USD", 4, 0, 0.66);
     frmAddTrade& z = request("AUDUSD", "1");
     autoQuote("AUDUSD");
