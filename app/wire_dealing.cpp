@@ -1,7 +1,6 @@
-// The dealing subsystem's wiring: its messages, the deal and warning windows it opens, the price
-// window's double click that opens a deal, and its part in the session's hooks (the dealing state
-// reset at log-on and at the end of the initial load; the deal window unloaded by the clean-up after
-// a lost connection and by the disconnect).
+// The dealing subsystem's wiring: its messages, the deal and warning windows with their policies, the
+// price window's double click that opens a deal, and the dealing state's resets at the session's
+// hooks (at log-on and at the end of the initial load).
 #include "app/terminal.h"
 #include "shell/grid_view.h"
 
@@ -34,13 +33,10 @@ void Terminal::wireDealing() {
     QObject::connect(&m_session, &SessionController::showPriceFeed, listenToPriceWindow);
     QObject::connect(&m_main, &frmMain::mnuRatePrice_Click, listenToPriceWindow);
 
-    const auto unloadDealWindow = [this] { m_dealWindow.unload(); };
-    QObject::connect(&m_session, &SessionController::clearUpKeepWindows, unloadDealWindow);
-    QObject::connect(&m_session, &SessionController::clearUpReloadAll, unloadDealWindow);
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, [this] {
-        m_dealWindow.unload();
-        m_warningWindow.unload();
-    });
+    // The deal window goes with a lost connection, the reload and the disconnect; the notice window
+    // only with the disconnect.
+    m_windows.add(m_dealWindow, {.unloadOnConnectionLost = true});
+    m_windows.add(m_warningWindow, {.unloadOnReload = false});
 }
 
 }  // namespace qv

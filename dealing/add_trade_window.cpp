@@ -63,10 +63,6 @@ qv::ErrorScope form() {
     return qv::ErrorScope::ofForm(kForm);
 }
 
-qv::ErrorScope action() {
-    return qv::ErrorScope::ofClass(QStringLiteral("CAction"));
-}
-
 // Client-area layout in twips.
 constexpr int kMargin = 120;
 constexpr int kColumnWidth = 4020;
@@ -355,7 +351,7 @@ void frmAddTrade::onPriceUpdate(const qv::PriceTick& tick) {
     if (l_Request != QLatin1Char('A') ||
         l_Contract != QLatin1StringView(tick.contract.data(), static_cast<qsizetype>(tick.contract.size())))
         return;
-    m_ctx.errors.guard(action(), QStringLiteral("Act_UpdatePrice_AddTrade"),
+    m_ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_UpdatePrice_AddTrade"),
                        [&] { showQuote(tick.bidText, tick.askText, tick.quoteRef); });
 }
 
@@ -539,7 +535,7 @@ namespace CAction {
 
 void Act_RequestClick_AddTrade(frmAddTrade& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(action(), QStringLiteral("Act_RequestClick_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RequestClick_AddTrade"), [&] {
         w.lblError()->clear();
         const auto lots = qv::requestLots(ctx.errors, w.txtLots()->text());
         if (!lots) {
@@ -563,7 +559,7 @@ void Act_RequestClick_AddTrade(frmAddTrade& w) {
 
 void Act_CancelClick_AddTrade(frmAddTrade& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(action(), QStringLiteral("Act_CancelClick_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_CancelClick_AddTrade"), [&] {
         // Without a connection there is nobody to tell; the window still returns to idle.
         if (ctx.dealing.quoteNeedsWithdrawal() && ctx.socket.state() == qv::ClientSocket::State::Connected)
             CMsgSender::SendCancelQuoteRequest(
@@ -584,7 +580,7 @@ void Act_CancelClick_AddTrade(frmAddTrade& w) {
 
 void Act_CheckBuySell_AddTrade(frmAddTrade& w, const QString& tmpContract, char tmpBidAsk) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(action(), QStringLiteral("Act_CheckBuySell_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_CheckBuySell_AddTrade"), [&] {
         const CFxRecord* record = ctx.market.RateDict.find(bytes(cleanedText(tmpContract)));
         if (record)
             w.l_TradeBuySell = qv::sideForButton(record->ContractType(), tmpBidAsk, w.l_TradeBuySell);
@@ -594,7 +590,7 @@ void Act_CheckBuySell_AddTrade(frmAddTrade& w, const QString& tmpContract, char 
 void Act_UpdatePrice_AddTrade(frmAddTrade& w, std::string_view passBid, std::string_view passAsk,
                               std::string_view passContract, std::string_view passQuoteRef) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(action(), QStringLiteral("Act_UpdatePrice_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_UpdatePrice_AddTrade"), [&] {
         if (ctx.market.RateDict.contains(qv::CleanText<10>(passContract).view()))
             w.showQuote(passBid, passAsk, passQuoteRef);
     });

@@ -17,11 +17,6 @@ namespace qv::demo {
 namespace msg {
 // The identifiers are the protocol layer's; the server adds what it needs to police requests.
 using namespace ::qv::msg;
-// These identifiers share their names with the server's records below, which would hide them here.
-using ::qv::msg::AccountRecord;
-using ::qv::msg::CashMovement;
-using ::qv::msg::EnquiryRequest;
-using ::qv::msg::QuoteRequest;
 
 // The body length each accepted request must at least carry; -1 for identifiers no terminal sends.
 int requestBodyLength(int16_t id);

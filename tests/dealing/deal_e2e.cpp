@@ -81,8 +81,8 @@ protected:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
-                const SessionState& s = terminal->state();
-                return s.LoggedOn && s.InitialLoadDone && !s.ReconnectingFlag;
+            const SessionState& s = terminal->state();
+            return s.LoggedOn && s.InitialLoadDone && !s.ReconnectingFlag;
             },
             kWaitMs));
         ASSERT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
@@ -228,14 +228,14 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     int refusals = 0;
     const bool quoted = QTest::qWaitFor(
         [&] {
-            if (w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty())
-                return true;
-            if (w->l_Request == QStringLiteral("S") && w->btnRequest()->isEnabled()) {
-                EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
-                ++refusals;
-                QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
-            }
-            return false;
+        if (w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty())
+            return true;
+        if (w->l_Request == QStringLiteral("S") && w->btnRequest()->isEnabled()) {
+            EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
+            ++refusals;
+            QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
+        }
+        return false;
         },
         kWaitMs);
     ASSERT_TRUE(quoted) << server.output().toStdString();
@@ -340,20 +340,20 @@ TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {
     };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return server.output().contains(QStringLiteral("DEMO02 logged on")) &&
-                   server.output().count(QStringLiteral("logged on")) >= 2;
+        return server.output().contains(QStringLiteral("DEMO02 logged on")) &&
+               server.output().count(QStringLiteral("logged on")) >= 2;
         },
         kWaitMs));
     // Orders a pip either side of the market until the price reaches one of them (some are refused
     // when the price moved before they arrived).
     const bool noticed = QTest::qWaitFor(
         [&] {
-            if (terminal->warningWindow() && terminal->warningWindow()->isVisible())
-                return true;
-            order('B', price->Ask() - 0.0001);
-            order('S', price->Bid() + 0.0001);
-            QTest::qWait(500);
-            return false;
+        if (terminal->warningWindow() && terminal->warningWindow()->isVisible())
+            return true;
+        order('B', price->Ask() - 0.0001);
+        order('S', price->Bid() + 0.0001);
+        QTest::qWait(500);
+        return false;
         },
         kWaitMs);
     ASSERT_TRUE(noticed) << server.output().toStdString();

@@ -7,16 +7,10 @@
 
 #include "dealing/deal_rules.h"
 #include "shell/error_report.h"
+#include "tests/common/error_env.h"
 
 namespace qv {
 namespace {
-
-struct Reporter {
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
-};
 
 TEST(DealRules, RequestLots) {
     const struct {
@@ -51,7 +45,7 @@ TEST(DealRules, RequestLots) {
         {"12345678901234567890", {}},
         {"\xE4\xBA\x94", {}},
     };
-    Reporter r;
+    testing::ErrorEnv r;
     for (const auto& c : cases) {
         const auto lots = requestLots(r.errors, QString::fromUtf8(c.text));
         EXPECT_EQ(lots, c.lots) << '"' << c.text << '"';

@@ -21,6 +21,7 @@
 #include "shell/error_report.h"
 #include "shell/msgbox_window.h"
 #include "shell/word_dict.h"
+#include "tests/common/error_env.h"
 #include "trading/trading_tables.h"
 
 namespace qv::testing {
@@ -95,7 +96,7 @@ inline QuoteSent readQuote(const std::vector<uint8_t>& body) {
     return {r.chr(0, 10), r.f64(10), r.chr(18, 15)};
 }
 
-class DealingFixture : public ::testing::Test {
+class DealingFixture : public ::testing::Test, protected ErrorEnv {
 protected:
     DealingFixture() {
         for (const auto& [key, word] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -247,10 +248,6 @@ protected:
     }
 
     QString imgFolder = QStringLiteral(QV_SOURCE_DIR "/assets/IMG");
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     WordDict words{errors};
     SessionState session;
     MarketData market{session};
