@@ -100,11 +100,14 @@ std::vector<uint8_t> priceRecord(const std::string& code, double bid, double ask
     return b;
 }
 
+// Trading currency and notation code "1" (the floating P&L reads them as numbers), 100,000 a lot.
 std::vector<uint8_t> contractRecord(const std::string& code) {
     std::vector<uint8_t> b(77, 0);
     std::memcpy(b.data(), code.data(), code.size());
-    b[10] = 'U';
-    b[49] = 'U';
+    b[10] = '1';
+    const double size = 100000;
+    std::memcpy(b.data() + 11, &size, 8);
+    b[49] = '1';
     const int32_t decimals = 4;
     std::memcpy(b.data() + 50, &decimals, 4);
     return b;
@@ -163,8 +166,8 @@ void BM_FramerOnly(benchmark::State& state) {
     const auto& stream = updateStream();
     long messages = 0;
     qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{[&messages](uint32_t, int16_t id, qv::ByteSpan body) {
-                                                          benchmark::DoNotOptimize(body.data());
-                                                          messages += id;
+        benchmark::DoNotOptimize(body.data());
+        messages += id;
                                                       },
                                                       {},
                                                       {},
@@ -222,13 +225,13 @@ struct Terminal {
 void BM_FullPath(benchmark::State& state) {
     Terminal terminal;
     const auto& stream = updateStream();
-    qv::ReceiveFramer framer(
-        qv::ReceiveFramer::Hooks{[&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
-                                     terminal.dispatcher.AnalyzeData(length, id, body);
-                                 },
-                                 {},
-                                 {},
-                                 {}});
+    qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{
+        [&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
+        terminal.dispatcher.AnalyzeData(length, id, body);
+        },
+        {},
+        {},
+        {}});
     framer.setRandomSource([] { return 0.25; });
     framer.reset(qv::ReceiveFramer::kExpectHeader);
 
@@ -344,13 +347,13 @@ void BM_DealWindowPath(benchmark::State& state) {
         return;
     }
     const auto& stream = dealContractStream();
-    qv::ReceiveFramer framer(
-        qv::ReceiveFramer::Hooks{[&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
-                                     terminal.dispatcher.AnalyzeData(length, id, body);
-                                 },
-                                 {},
-                                 {},
-                                 {}});
+    qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{
+        [&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
+        terminal.dispatcher.AnalyzeData(length, id, body);
+        },
+        {},
+        {},
+        {}});
     framer.setRandomSource([] { return 0.25; });
     framer.reset(qv::ReceiveFramer::kExpectHeader);
 
@@ -369,6 +372,8 @@ void BM_DealWindowPath(benchmark::State& state) {
         state.SkipWithError("the deal window stopped following the prices");
     if (!terminal.boxes.shown().empty())
         state.SkipWithError("an error box was raised on the price path");
+    if (!terminal.log.lastLine().isEmpty())
+        state.SkipWithError("a fault was logged on the price path");
 }
 
 // Keeps the time per update of each benchmark for the summary lines.
