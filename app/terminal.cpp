@@ -75,6 +75,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireTradingWindows();
+    wireAccount();
 }
 
 // The child windows belong to the main window, which is destroyed after the market data and the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/child_window.h"
 #include "market/market_data.h"
@@ -29,15 +30,21 @@
 #include "shell/word_dict.h"
 #include "trading/floating_pl_driver.h"
 #include "trading/list_window_common.h"
+#include "trading/record_sets.h"
+#include "trading/trading_tables.h"
 #include "trading/view_all_open_pos_window.h"
 #include "trading/view_inactive_orders_window.h"
 #include "trading/view_inactive_traders_window.h"
 #include "trading/view_orders_window.h"
 #include "trading/view_traders_window.h"
-#include "trading/record_sets.h"
-#include "trading/trading_tables.h"
 
 namespace qv {
+
+// The account windows (app/wire_account.cpp).
+struct AccountWindows;
+struct AccountWindowsDeleter {
+    void operator()(AccountWindows* windows) const;
+};
 
 class Terminal {
 public:
@@ -69,6 +76,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireTradingWindows();
+    void wireAccount();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
 
@@ -110,6 +118,9 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+
+    // Last, so its windows unload before every owner above.
+    std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
 };
 
 }  // namespace qv
