@@ -575,7 +575,9 @@ TEST_F(DemoLoopback, PasswordChangeTakesEffectForTheNextLogon) {
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->body[0], 'T');
     ScriptedClient gbk(server->port());
-    gbk.logon("DEMO01", "\xC3\xDC\xC2\xEB" "1");
+    gbk.logon("DEMO01",
+              "\xC3\xDC\xC2\xEB"
+              "1");
     EXPECT_TRUE(gbk.next(msg::LogonAccepted));
 }
 
