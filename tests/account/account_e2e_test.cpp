@@ -236,6 +236,13 @@ TEST_F(AccountAgainstDemoServer, ANewsPageOfTheDeploymentOpensInOneNewsWindow) {
     menu("mnuDisconnect")->trigger();
     EXPECT_TRUE(QTest::qWaitFor([this] { return main().findChild<frmNews*>() == nullptr; }, kWaitMs));
 }
+#else
+TEST_F(AccountAgainstDemoServer, ANewsPageWithoutTheBrowserKeepsTheNewsEntryHidden) {
+    writeFile("deploy.ini", QStringLiteral("[Deployment]\r\nNewsPage=https://news.example.com/\r\n"));
+    startTerminal();
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady(QStringLiteral("demo1")));
+    EXPECT_FALSE(menu("mnuNews")->isVisible());
+}
 #endif
 
 }  // namespace
