@@ -1,7 +1,7 @@
-// The account utilities in the terminal: the password change reply on the dispatcher, the change
-// password window on its menu entry (unloaded by the clean-up after a lost connection and by the
-// disconnect), and the news window on its entry, which is shown only when the deployment names a
-// news page and the build has the embedded browser. The Chart entry stays hidden and does nothing.
+// The account utilities' wiring: the password change reply on the dispatcher, the change password
+// window on its menu entry, and the news window on its entry, which is shown only when the
+// deployment names a news page and the build has the embedded browser. The Chart entry stays hidden
+// and does nothing.
 #include <QUrl>
 
 #include "account/change_password_window.h"
@@ -17,14 +17,6 @@ struct AccountWindows {
 #ifdef QV_HAVE_WEBENGINE
     ChildWindow<frmNews> news;
 #endif
-
-    // Unloaded before the owners they use go.
-    ~AccountWindows() {
-#ifdef QV_HAVE_WEBENGINE
-        news.unload();
-#endif
-        changePassword.unload();
-    }
 };
 
 void AccountWindowsDeleter::operator()(AccountWindows* windows) const {
@@ -54,21 +46,17 @@ void Terminal::wireAccount() {
         m_errors.guard(mainForm, QStringLiteral("mnuChangePassword_Click"),
                        [this] { m_account->changePassword.show(); });
     });
-    // A password window left open would send into a connection that is gone; and no typed password
-    // outlives the session it was typed for.
-    const auto unloadPassword = [this] { m_account->changePassword.unload(); };
-    QObject::connect(&m_session, &SessionController::clearUpKeepWindows, unloadPassword);
-    QObject::connect(&m_session, &SessionController::clearUpReloadAll, unloadPassword);
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, unloadPassword);
+    // Also unloaded by the clean-up after a lost connection: a request from it would go into a
+    // connection that is gone, and no typed password outlives the session it was typed for.
+    m_windows.add(m_account->changePassword, {.unloadOnConnectionLost = true});
 
-    const bool showNews = newsWindowAvailable() && !newsPage.isEmpty();
-    m_main.menuItem(QStringLiteral("mnuNews"))->setVisible(showNews);
+    m_main.menuItem(menu::News)->setVisible(newsWindowAvailable() && !newsPage.isEmpty());
 #ifdef QV_HAVE_WEBENGINE
     QObject::connect(&m_main, &frmMain::mnuNews_Click, [this, mainForm] {
         m_errors.guard(mainForm, QStringLiteral("mnuNews_Click"), [this] { m_account->news.show(); });
     });
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll,
-                     [this] { m_account->news.unload(); });
+    // The news window stays through a lost connection and its reload; the disconnect closes it.
+    m_windows.add(m_account->news, {.unloadOnReload = false});
 #endif
 }
 
