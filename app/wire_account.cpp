@@ -27,12 +27,12 @@ void Terminal::wireAccount() {
     const QUrl newsPage =
         NewsSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName)), m_errors).startPage;
     m_account.reset(new AccountWindows{
-        ChildWindow<frmChangePassword>(m_main.mdiArea(),
-                                       [this] {
-                                           return new frmChangePassword({m_words, m_errors, m_messages,
-                                                                         m_socket, m_state,
-                                                                         m_folder.imgFolder()});
-                                       }),
+        ChildWindow<frmChangePassword>(
+            m_main.mdiArea(),
+            [this] {
+        return new frmChangePassword(
+            {m_words, m_errors, m_messages, m_socket, m_state, m_folder.imgFolder()});
+            }),
 #ifdef QV_HAVE_WEBENGINE
         ChildWindow<frmNews>(
             m_main.mdiArea(),

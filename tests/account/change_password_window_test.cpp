@@ -62,10 +62,10 @@ protected:
     MessageWindow messages{env.words, env.errors, QString()};
     RecordingSink recorded;
     MessageSink* sink = &recorded;
-    ChildWindow<frmChangePassword> window{
-        &area, [this] {
-            return new frmChangePassword({env.words, env.errors, messages, *sink, state, QString()});
-        }};
+    ChildWindow<frmChangePassword> window{&area,
+                                          [this] {
+        return new frmChangePassword({env.words, env.errors, messages, *sink, state, QString()});
+                                          }};
 };
 
 TEST_F(ChangePasswordWindow, ShowsItsWordsAndSixCharacterStarredBoxes) {

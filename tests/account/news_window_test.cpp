@@ -66,8 +66,7 @@ protected:
     static bool shows(frmNews& window, const char* title) {
         return QTest::qWaitFor(
             [&] {
-                return window.brwWebBrowser()->title() == QLatin1String(title) &&
-                       !window.timTimer().isActive();
+            return window.brwWebBrowser()->title() == QLatin1String(title) && !window.timTimer().isActive();
             },
             kLoadWaitMs);
     }
