@@ -85,6 +85,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireDealing();
+    wireAccount();
     applyWindowPolicies();
 }
 

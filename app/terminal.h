@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/child_window.h"
 #include "dealing/dealing.h"
@@ -42,6 +43,12 @@
 
 namespace qv {
 
+// The account windows (app/wire_account.cpp).
+struct AccountWindows;
+struct AccountWindowsDeleter {
+    void operator()(AccountWindows* windows) const;
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
@@ -75,6 +82,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireDealing();
+    void wireAccount();
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -126,6 +134,9 @@ private:
 
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;
+
+    // The account windows, registered in m_windows by wireAccount().
+    std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
 };
 
 // A View-menu command shows its window (the set keeps the tick).
