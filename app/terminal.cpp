@@ -75,6 +75,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireTradingWindows();
+    wireEnquiry();
 }
 
 // The child windows belong to the main window, which is destroyed after the market data and the
@@ -116,10 +117,7 @@ void Terminal::wireTrading() {
     QObject::connect(&m_main, &frmMain::mnuRefreshPL_Click, [this] { m_floatingPL.refresh(); });
     QObject::connect(&m_session, &SessionController::clearUpKeepWindows,
                      [this] { m_trading.cleanActive(m_errors); });
-    const auto cleanEverything = [this] {
-        m_trading.cleanAll(m_errors);
-        m_enquiry.cleanAll(m_errors);
-    };
+    const auto cleanEverything = [this] { m_trading.cleanAll(m_errors); };
     QObject::connect(&m_session, &SessionController::clearUpReloadAll, cleanEverything);
     QObject::connect(&m_session, &SessionController::disconnectCloseAll, cleanEverything);
 }
@@ -205,7 +203,8 @@ void Terminal::wireTradingWindows() {
 
 void Terminal::start() {
     m_main.show();
-    CAction::Act_Init_AllRecordSet(m_errors, m_trading, m_enquiry);
+    if (CAction::Act_Init_AllRecordSet(m_errors, m_trading))
+        CAction::Act_InitRS_ClientEnquiry(m_errors, m_enquiry);
     m_session.Form_Load();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/child_window.h"
+#include "enquiry/enquiry_tables.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
@@ -69,6 +70,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireTradingWindows();
+    void wireEnquiry();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
 
