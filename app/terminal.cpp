@@ -53,7 +53,8 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
       m_activeOrders(m_main.mdiArea(), [this] { return new frmViewOrders(m_listContext); }),
       m_inactiveOrders(m_main.mdiArea(), [this] { return new frmViewInactiveOrders(m_listContext); }),
       m_inactiveTrades(m_main.mdiArea(), [this] { return new frmViewInactiveTraders(m_listContext); }),
-      m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }) {
+      m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }),
+      m_clientEnquiry(m_main.mdiArea(), [this] { return newClientEnquiryWindow(); }) {
     m_boxes.setParent(&m_main);
     m_messages.setHost(m_main.mdiArea());
     m_loading.setHost(m_main.childHost());
@@ -82,6 +83,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
 // tables they read (the price window detaches itself from the market as it goes); they are closed
 // first, while everything they use is still there.
 Terminal::~Terminal() {
+    m_clientEnquiry.unload();
     m_openPositions.unload();
     m_inactiveTrades.unload();
     m_inactiveOrders.unload();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "app/child_window.h"
+#include "enquiry/client_enquiry_window.h"
 #include "enquiry/enquiry_tables.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
@@ -63,6 +64,8 @@ public:
     frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
     frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
     frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
+    ClientEnquiryTables& enquiry() { return m_enquiry; }
+    FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
 
 private:
     void wireSessionToMainWindow();
@@ -71,6 +74,7 @@ private:
     void wireTrading();
     void wireTradingWindows();
     void wireEnquiry();
+    FrmClientEnquiry* newClientEnquiryWindow();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
 
@@ -112,6 +116,7 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+    ChildWindow<FrmClientEnquiry> m_clientEnquiry;
 };
 
 }  // namespace qv

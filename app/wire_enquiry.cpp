@@ -1,20 +1,41 @@
-// The client enquiry's wiring: its message handlers, and the tables and per-contract sets emptied
-// by the clean-ups of a lost connection and of the user's disconnect.
+// The client enquiry's wiring: its message handlers, the window from the Client Enquiry command,
+// and what the clean-ups do to it. A lost connection unloads the window, which empties the enquiry
+// tables; the clean-up that reloads everything and the user's disconnect also empty the tables and
+// the per-contract sets outright, whether or not the window was there.
 #include "app/terminal.h"
 #include "enquiry/enquiry_messages.h"
 
 namespace qv {
 
+FrmClientEnquiry* Terminal::newClientEnquiryWindow() {
+    auto* window = new FrmClientEnquiry(
+        {m_enquiry, m_words, m_errors, m_market.ContractDict, m_socket, m_state, m_folder.imgFolder()});
+    // Queued: the window is deleted after its close button's click has run to its end.
+    QObject::connect(
+        window, &FrmClientEnquiry::closeRequested, &m_main, [this] { m_clientEnquiry.unload(); },
+        Qt::QueuedConnection);
+    return window;
+}
+
 void Terminal::wireEnquiry() {
     registerEnquiryHandlers(m_dispatcher, m_enquiry, m_errors,
                             [this]() -> const CodePage& { return m_state.codePage; });
 
-    const auto cleanEverything = [this] {
+    // Loaded (and so asked) only when it is not there yet; otherwise brought to the front.
+    QObject::connect(&m_main, &frmMain::mnuClientEnquiry_Click, [this] {
+        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
+                       QStringLiteral("mnuClientEnquiry_Click"), [this] { m_clientEnquiry.show(); });
+    });
+
+    QObject::connect(&m_session, &SessionController::clearUpKeepWindows,
+                     [this] { m_clientEnquiry.unload(); });
+    const auto unloadAndClean = [this] {
+        m_clientEnquiry.unload();
         m_enquiry.cleanAll(m_errors);
         m_enquiry.clearSumDicts();
     };
-    QObject::connect(&m_session, &SessionController::clearUpReloadAll, cleanEverything);
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, cleanEverything);
+    QObject::connect(&m_session, &SessionController::clearUpReloadAll, unloadAndClean);
+    QObject::connect(&m_session, &SessionController::disconnectCloseAll, unloadAndClean);
 }
 
 }  // namespace qv
