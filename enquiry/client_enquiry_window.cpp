@@ -242,15 +242,14 @@ QLineEdit* FrmClientEnquiry::box(const char* name) const {
 
 void FrmClientEnquiry::Form_Load() {
     m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("Form_Load"), [&] {
+        // A fixed size: no minimise or maximise box and no resizing border; then no close box.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frameWidget()))
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         disableCloseBox();
         m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
         setFrameIcon(m_ctx.imgFolder);
         placeTwips(kLeft, kTop, kWidth, kHeight);
-        // A fixed size: no minimise or maximise box and no resizing border.
-        QWidget* frame = frameWidget();
-        frame->setFixedSize(frame->size());
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        frameWidget()->setFixedSize(frameWidget()->size());
         Act_InitGrid_ClientEnquiry();
         setTexts();
         // Rows left from an answer that came in while no window was there to show it would be
