@@ -1,7 +1,8 @@
-// The client enquiry's wiring: its message handlers, the window from the Client Enquiry command,
-// and what the clean-ups do to it. A lost connection unloads the window, which empties the enquiry
-// tables; the clean-up that reloads everything and the user's disconnect also empty the tables and
-// the per-contract sets outright, whether or not the window was there.
+// The client enquiry's wiring: its message handlers, the window from the Client Enquiry command and
+// its policy, and the clean-ups of its tables. The window is loaded on demand and unloaded by every
+// clean-up, a lost connection included, and its unload empties the enquiry tables; the clean-up
+// before a complete reload and the user's disconnect also empty the tables and the per-contract
+// sets outright, whether or not the window was there.
 #include "app/terminal.h"
 #include "enquiry/enquiry_messages.h"
 
@@ -23,19 +24,18 @@ void Terminal::wireEnquiry() {
 
     // Loaded (and so asked) only when it is not there yet; otherwise brought to the front.
     QObject::connect(&m_main, &frmMain::mnuClientEnquiry_Click, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
-                       QStringLiteral("mnuClientEnquiry_Click"), [this] { m_clientEnquiry.show(); });
+        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("mnuClientEnquiry_Click"),
+                       [this] { m_clientEnquiry.show(); });
     });
 
-    QObject::connect(&m_session, &SessionController::clearUpKeepWindows,
-                     [this] { m_clientEnquiry.unload(); });
-    const auto unloadAndClean = [this] {
-        m_clientEnquiry.unload();
+    const auto cleanEverything = [this] {
         m_enquiry.cleanAll(m_errors);
         m_enquiry.clearSumDicts();
     };
-    QObject::connect(&m_session, &SessionController::clearUpReloadAll, unloadAndClean);
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, unloadAndClean);
+    QObject::connect(&m_session, &SessionController::clearUpReloadAll, cleanEverything);
+    QObject::connect(&m_session, &SessionController::disconnectCloseAll, cleanEverything);
+
+    m_windows.add(m_clientEnquiry, {.unloadOnConnectionLost = true});
 }
 
 }  // namespace qv
