@@ -339,22 +339,29 @@ TEST_F(EnquiryAgainstDemoServer, TheWindowFillsFromTheAccountsRealAnswer) {
     EXPECT_TRUE(answered());
 }
 
-TEST_F(EnquiryAgainstDemoServer, ARefreshAfterANewDealShowsTheDealAndItsPosition) {
+TEST_F(EnquiryAgainstDemoServer, ARefreshAfterNewDealsShowsThemAndTheBalanceTheyMoved) {
     ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
     FrmClientEnquiry* window = openEnquiry();
     ASSERT_NE(window, nullptr);
     const auto tradesBefore = shownDayTrades();
     const auto positionsBefore = shownPositions();
+    const double balanceBefore = amountOf(boxText("txtBalance"));
+    const double realisedBefore = amountOf(window->grdCCYBalance()->text(6, 1));
+    ASSERT_EQ(dataRows(*window->grdDailyLiquidationList()).size(), 1u);
 
+    // A second terminal of the account opens a EURUSD position and buys back the GBPUSD short,
+    // each at the present ask (both contracts are bought at the ask).
     SecondConnection other;
     ASSERT_TRUE(other.logOn(port, "DEMO01", "demo1"));
-    const CFxRecord* eur = terminal->market().RateDict.find("EURUSD");
-    ASSERT_NE(eur, nullptr);
-    ASSERT_TRUE(other.buy("DEMO01", "EURUSD", 1, eur->Ask()));
-    // The new trade and position reach this terminal too.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loadedTrades().size() == tradesBefore.size() + 1; }, kWaitMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return loadedPositions().size() == positionsBefore.size() + 1; }, kWaitMs));
+    for (const char* contract : {"EURUSD", "GBPUSD"}) {
+        const CFxRecord* price = terminal->market().RateDict.find(contract);
+        ASSERT_NE(price, nullptr);
+        ASSERT_TRUE(other.buy("DEMO01", contract, 1, price->Ask())) << contract;
+    }
+    // The new trades and the changed positions reach this terminal too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loadedTrades().size() == tradesBefore.size() + 2; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loadedPositions().size() == positionsBefore.size(); }, kWaitMs));
+    ASSERT_NE(loadedPositions(), positionsBefore);
     // Until the refresh the window shows what it had.
     EXPECT_EQ(shownDayTrades(), tradesBefore);
 
@@ -364,7 +371,16 @@ TEST_F(EnquiryAgainstDemoServer, ARefreshAfterANewDealShowsTheDealAndItsPosition
     EXPECT_EQ(terminal->clientEnquiry(), window);
     EXPECT_EQ(shownDayTrades(), loadedTrades());
     EXPECT_EQ(shownPositions(), loadedPositions());
-    EXPECT_EQ(shownDayTrades().size(), tradesBefore.size() + 1);
+
+    // The short was closed: a liquidation whose profit moved the realised figure and the balance.
+    const auto liquidations = dataRows(*window->grdDailyLiquidationList());
+    ASSERT_EQ(liquidations.size(), 2u);
+    EXPECT_EQ(liquidations[1][0], QStringLiteral("GBPUSD"));
+    EXPECT_EQ(liquidations[1][1], QStringLiteral("-1.0"));
+    const double profit = amountOf(liquidations[1][4]);
+    ASSERT_FALSE(std::isnan(profit));
+    EXPECT_NEAR(amountOf(window->grdCCYBalance()->text(6, 1)), realisedBefore + profit, 0.011);
+    EXPECT_NEAR(amountOf(boxText("txtBalance")), balanceBefore + profit, 0.011);
 }
 
 TEST_F(EnquiryAgainstDemoServer, ALostConnectionUnloadsTheWindowAndADisconnectEmptiesEverything) {
