@@ -24,8 +24,8 @@ void Terminal::wireEnquiry() {
 
     // Loaded (and so asked) only when it is not there yet; otherwise brought to the front.
     QObject::connect(&m_main, &frmMain::mnuClientEnquiry_Click, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("mnuClientEnquiry_Click"),
-                       [this] { m_clientEnquiry.show(); });
+        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
+                       QStringLiteral("mnuClientEnquiry_Click"), [this] { m_clientEnquiry.show(); });
     });
 
     const auto cleanEverything = [this] {

@@ -23,7 +23,6 @@ using qv::ErrorScope;
 using Rows = std::vector<std::vector<QString>>;
 
 const QString kFormName = QStringLiteral("frmClientEnquiry");
-const QString kCAction = QStringLiteral("CAction");
 const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
 
 // Twips of the account page: two columns of label and box pairs.
@@ -325,32 +324,31 @@ void FrmClientEnquiry::blankAccountBoxes() {
 }
 
 void FrmClientEnquiry::Act_LoadClientInfo_ClientEnquiry(const CClientRecord& r) {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_LoadClientInfo_ClientEnquiry"),
-                       [&] {
-                           using qv::enquiry::amountText;
-                           using qv::listcell::stored;
-                           box("txtClientName")->setText(r.ClientName());
-                           box("txtHKID")->setText(stored(r.HKID()));
-                           box("txtHomeTel")->setText(stored(r.HomeTel()));
-                           box("txtCCY")->setText(stored(r.CCY()));
-                           box("txtBalance")->setText(amountText(r.Balance()));
-                           box("txtCollateral")->setText(amountText(r.Collateral()));
-                           box("txtProfitLoss")->setText(amountText(r.ProfitLoss()));
-                           box("txtExposure")->setText(amountText(r.Exposure()));
-                           box("txtEquity")->setText(amountText(r.Equity()));
-                           box("txtPostDateAmount")->setText(amountText(r.PostDateAmount()));
-                           box("txtInitialMargin")->setText(amountText(r.InitialMargin()));
-                           box("txtMaintenanceMargin")->setText(amountText(r.MaintenMargin()));
-                           box("txtFreeMargin")->setText(amountText(r.FreeMargin()));
-                           box("txtAvailableFund")->setText(amountText(r.AvailFund()));
-                           // Boxes show the start of a long text, not its end.
-                           for (const AccountBox& b : m_boxes)
-                               b.txt->setCursorPosition(0);
-                       });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadClientInfo_ClientEnquiry"), [&] {
+        using qv::enquiry::amountText;
+        using qv::listcell::stored;
+        box("txtClientName")->setText(r.ClientName());
+        box("txtHKID")->setText(stored(r.HKID()));
+        box("txtHomeTel")->setText(stored(r.HomeTel()));
+        box("txtCCY")->setText(stored(r.CCY()));
+        box("txtBalance")->setText(amountText(r.Balance()));
+        box("txtCollateral")->setText(amountText(r.Collateral()));
+        box("txtProfitLoss")->setText(amountText(r.ProfitLoss()));
+        box("txtExposure")->setText(amountText(r.Exposure()));
+        box("txtEquity")->setText(amountText(r.Equity()));
+        box("txtPostDateAmount")->setText(amountText(r.PostDateAmount()));
+        box("txtInitialMargin")->setText(amountText(r.InitialMargin()));
+        box("txtMaintenanceMargin")->setText(amountText(r.MaintenMargin()));
+        box("txtFreeMargin")->setText(amountText(r.FreeMargin()));
+        box("txtAvailableFund")->setText(amountText(r.AvailFund()));
+        // Boxes show the start of a long text, not its end.
+        for (const AccountBox& b : m_boxes)
+            b.txt->setCursorPosition(0);
+    });
 }
 
 void FrmClientEnquiry::Act_EndGetData_ClientEnquiry() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_EndGetData_ClientEnquiry"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_EndGetData_ClientEnquiry"), [&] {
         m_lblTitle->setText(word("C063"));
         m_tmrLoading.stop();
         m_cmdEnquiry->setEnabled(true);
@@ -361,7 +359,7 @@ void FrmClientEnquiry::Act_EndGetData_ClientEnquiry() {
 }
 
 void FrmClientEnquiry::Act_InitGrid_ClientEnquiry() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_InitGrid_ClientEnquiry"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitGrid_ClientEnquiry"), [&] {
         qv::Grid& balances = *m_grdCCYBalance;
         balances.setCols(1);
         balances.setRows(14);
@@ -429,7 +427,7 @@ void FrmClientEnquiry::fillGrid(qv::Grid& grid, const Rows& rows, const std::vec
 }
 
 void FrmClientEnquiry::drawList(const QString& routine, PortfolioList list, ListView view) {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), routine, [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), routine, [&] {
         const int i = static_cast<int>(list);
         m_views[i] = view;
         colourButtons(list, view);
@@ -491,12 +489,12 @@ void FrmClientEnquiry::Act_OPDisplaySum_ClientEnquiry() {
 }
 
 void FrmClientEnquiry::Act_IODisplayAll_ClientEnquiryInOutDisplayAll() {
-    m_ctx.errors.guard(
-        ErrorScope::ofClass(kCAction), QStringLiteral("Act_IODisplayAll_ClientEnquiryInOutDisplayAll"), [&] {
-            CAction::Act_ClearGrid_All(m_ctx.errors, *m_grdInOut);
-            fillGrid(*m_grdInOut, qv::enquiry::depositsInOut(m_ctx.enquiry.DepositInOutTable()),
-                     kInOutNumeric);
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(),
+                       QStringLiteral("Act_IODisplayAll_ClientEnquiryInOutDisplayAll"),
+                       [&] {
+        CAction::Act_ClearGrid_All(m_ctx.errors, *m_grdInOut);
+        fillGrid(*m_grdInOut, qv::enquiry::depositsInOut(m_ctx.enquiry.DepositInOutTable()), kInOutNumeric);
+    });
 }
 
 void FrmClientEnquiry::layoutControls() {

@@ -90,8 +90,7 @@ void SendClientEnquiryRequest(qv::ErrorReporter& errors, qv::MessageSink& sink, 
 namespace CAction {
 
 void Act_StartGetData_ClientEnquiry(qv::ErrorReporter& errors) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")),
-                 QStringLiteral("Act_StartGetData_ClientEnquiry"), [] {});
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_StartGetData_ClientEnquiry"), [] {});
 }
 
 }  // namespace CAction

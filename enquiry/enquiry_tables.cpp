@@ -9,8 +9,6 @@ namespace qv {
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
-
 // The code a list row is grouped under: NULs as blanks, trimmed.
 std::string groupCode(const FieldValue& value) {
     return value.isText() ? cleanText(value.text()) : std::string();
@@ -103,13 +101,13 @@ namespace CAction {
 using qv::ErrorScope;
 
 void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_InitRS_ClientEnquiry"),
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitRS_ClientEnquiry"),
                  [&] { enquiry.recreateAll(); });
 }
 
 void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDayTradeRecord& r) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddDTToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddDTToRS_ClientEnquiry"), [&] {
         enquiry.DayTradeTable().append({{"ContractFx", r.ContractFx()},
                                         {"BOCode", r.BackOfficeRef()},
                                         {"Rate", r.Rate()},
@@ -119,7 +117,7 @@ void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDailyLiquidationRecord& r) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddDLToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddDLToRS_ClientEnquiry"), [&] {
         enquiry.DailyLiquidationTable().append({{"ContractFx", r.ContractFx()},
                                                 {"Rate", r.Rate()},
                                                 {"Lots", r.Lots()},
@@ -130,7 +128,7 @@ void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const COutstandingPosition& r) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddOPToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOPToRS_ClientEnquiry"), [&] {
         enquiry.OutstandingPositionTable().append({{"ContractFx", r.ContractFx()},
                                                    {"BOCode", r.Ref()},
                                                    {"Lots", r.Lots()},
@@ -143,7 +141,7 @@ void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDepositInOut& r) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddIOToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddIOToRS_ClientEnquiry"), [&] {
         enquiry.DepositInOutTable().append({{"DateInput", r.DateInput()},
                                             {"BORef", r.BORef()},
                                             {"Cheque", r.Cheque()},
@@ -154,19 +152,19 @@ void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 }
 
 void Act_SortDTList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_SortDTList_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortDTList_ClientEnquiry"), [&] {
         enquiry.DTSumDict().clear();
         qv::addContracts(enquiry.DayTradeTable(), enquiry.DTSumDict());
     });
 }
 
 void Act_SortDLList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_SortDLList_ClientEnquiry"),
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortDLList_ClientEnquiry"),
                  [&] { qv::addContracts(enquiry.DailyLiquidationTable(), enquiry.DLSumDict()); });
 }
 
 void Act_SortOPList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_SortOPList_ClientEnquiry"),
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortOPList_ClientEnquiry"),
                  [&] { qv::addContracts(enquiry.OutstandingPositionTable(), enquiry.OPSumDict()); });
 }
 

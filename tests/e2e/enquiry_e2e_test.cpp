@@ -121,20 +121,20 @@ private:
     bool waitFor(int16_t wanted) {
         return QTest::qWaitFor(
             [&] {
-                m_socket.waitForReadyRead(10);
-                m_buffer += m_socket.readAll();
-                while (m_buffer.size() >= 4) {
-                    int16_t id;
-                    uint16_t length;
-                    std::memcpy(&id, m_buffer.constData(), 2);
-                    std::memcpy(&length, m_buffer.constData() + 2, 2);
-                    if (m_buffer.size() < 4 + length)
-                        return false;
-                    m_buffer.remove(0, 4 + length);
-                    if (id == wanted)
-                        return true;
-                }
-                return false;
+            m_socket.waitForReadyRead(10);
+            m_buffer += m_socket.readAll();
+            while (m_buffer.size() >= 4) {
+                int16_t id;
+                uint16_t length;
+                std::memcpy(&id, m_buffer.constData(), 2);
+                std::memcpy(&length, m_buffer.constData() + 2, 2);
+                if (m_buffer.size() < 4 + length)
+                    return false;
+                m_buffer.remove(0, 4 + length);
+                if (id == wanted)
+                    return true;
+            }
+            return false;
             },
             kWaitMs);
     }
