@@ -88,6 +88,7 @@ public:
     QTimer& tmrLoading() { return m_tmrLoading; }
     QLabel* lblTitle() const { return m_lblTitle; }
     QPushButton* cmdEnquiry() const { return m_cmdEnquiry; }
+    // The window's own close button beside the refresh; it has no close strip.
     QPushButton* btnClose() const { return m_btnClose; }
     QTabWidget* tabClientPortfolio() const { return m_tab; }
     qv::Grid* grdCCYBalance() const { return m_grdCCYBalance; }

@@ -337,6 +337,14 @@ TEST_F(EnquiryAgainstDemoServer, TheWindowFillsFromTheAccountsRealAnswer) {
     item->trigger();
     EXPECT_EQ(terminal->clientEnquiry(), window);
     EXPECT_TRUE(answered());
+
+    // Close unloads the window and empties its tables; the menu then loads and asks afresh.
+    QTest::mouseClick(window->btnClose(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->clientEnquiry() == nullptr; }, kWaitMs));
+    EXPECT_TRUE(terminal->enquiry().DayTradeTable().empty());
+    EXPECT_TRUE(terminal->enquiry().CCYBalanceTable().empty());
+    ASSERT_NE(openEnquiry(), nullptr);
+    EXPECT_EQ(shownDayTrades(), loadedTrades());
 }
 
 TEST_F(EnquiryAgainstDemoServer, ARefreshAfterNewDealsShowsThemAndTheBalanceTheyMoved) {
