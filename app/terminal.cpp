@@ -82,6 +82,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireEnquiry();
+    wireAccount();
     applyWindowPolicies();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/child_window.h"
 #include "enquiry/client_enquiry_window.h"
@@ -43,6 +44,12 @@
 
 namespace qv {
 
+// The account windows (app/wire_account.cpp).
+struct AccountWindows;
+struct AccountWindowsDeleter {
+    void operator()(AccountWindows* windows) const;
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
@@ -76,6 +83,7 @@ private:
     void wireTrading();
     void wireEnquiry();
     FrmClientEnquiry* newClientEnquiryWindow();
+    void wireAccount();
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -122,6 +130,9 @@ private:
 
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;
+
+    // The account windows, registered in m_windows by wireAccount().
+    std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
 };
 
 // A View-menu command shows its window (the set keeps the tick).

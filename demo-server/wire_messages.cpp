@@ -33,15 +33,22 @@ std::string one(char c) {
 
 namespace msg {
 
+// These identifiers share their names with request and record structs of the enclosing namespace,
+// which would hide the ones the using-directive brings in.
+using ::qv::msg::AccountRecord;
+using ::qv::msg::CashMovement;
+using ::qv::msg::EnquiryRequest;
+using ::qv::msg::QuoteRequest;
+
 int requestBodyLength(int16_t id) {
     switch (id) {
-        case QuoteRequest:
+        case msg::QuoteRequest:
         case CancelQuote:
             return 33;
         case Logon:
         case Relogon:
             return 26;
-        case EnquiryRequest:
+        case msg::EnquiryRequest:
             return 29;
         case ChangePassword:
             return 92;
@@ -70,7 +77,7 @@ int requestBodyLength(int16_t id) {
 
 const char* name(int16_t id) {
     switch (id) {
-        case QuoteRequest:
+        case msg::QuoteRequest:
             return "QuoteRequest";
         case CancelQuote:
             return "CancelQuote";
@@ -82,7 +89,7 @@ const char* name(int16_t id) {
             return "Logon";
         case Relogon:
             return "Relogon";
-        case EnquiryRequest:
+        case msg::EnquiryRequest:
             return "EnquiryRequest";
         case HeartBeat:
             return "HeartBeat";
@@ -136,7 +143,7 @@ const char* name(int16_t id) {
             return "NoQuoteManager";
         case EnquiryStart:
             return "EnquiryStart";
-        case AccountRecord:
+        case msg::AccountRecord:
             return "AccountRecord";
         case EnquiryEnd:
             return "EnquiryEnd";
@@ -152,7 +159,7 @@ const char* name(int16_t id) {
             return "Outstanding";
         case OutstandingEnd:
             return "OutstandingEnd";
-        case CashMovement:
+        case msg::CashMovement:
             return "CashMovement";
         case CashMovementEnd:
             return "CashMovementEnd";
