@@ -59,6 +59,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
       m_inactiveOrders(m_main.mdiArea(), [this] { return new frmViewInactiveOrders(m_listContext); }),
       m_inactiveTrades(m_main.mdiArea(), [this] { return new frmViewInactiveTraders(m_listContext); }),
       m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }),
+      m_clientEnquiry(m_main.mdiArea(), [this] { return newClientEnquiryWindow(); }),
       m_dealing(m_state, m_market, m_trading, m_words, m_errors, m_socket, m_messages, m_folder.imgFolder()),
       m_dealWindow(m_main.mdiArea(), [this] { return new frmAddTrade(m_dealing.context()); }),
       m_warningWindow(m_main.mdiArea(),
@@ -85,6 +86,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireDealing();
+    wireEnquiry();
     wireAccount();
     applyWindowPolicies();
 }
@@ -131,7 +133,8 @@ void Terminal::wireMainWindowToSession() {
 
 void Terminal::start() {
     m_main.show();
-    CAction::Act_Init_AllRecordSet(m_errors, m_trading, m_enquiry);
+    if (CAction::Act_Init_AllRecordSet(m_errors, m_trading))
+        CAction::Act_InitRS_ClientEnquiry(m_errors, m_enquiry);
     m_session.Form_Load();
 }
 

@@ -11,6 +11,8 @@
 
 #include "app/child_window.h"
 #include "dealing/dealing.h"
+#include "enquiry/client_enquiry_window.h"
+#include "enquiry/enquiry_tables.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
@@ -75,6 +77,8 @@ public:
     Dealing& dealing() { return m_dealing; }
     frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
     frmWarning* warningWindow() const { return m_warningWindow.get(); }
+    ClientEnquiryTables& enquiry() { return m_enquiry; }
+    FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
 
 private:
     void wireSessionToMainWindow();
@@ -82,6 +86,8 @@ private:
     void wireMarket();
     void wireTrading();
     void wireDealing();
+    void wireEnquiry();
+    FrmClientEnquiry* newClientEnquiryWindow();
     void wireAccount();
     void applyWindowPolicies();
     template <typename Window>
@@ -125,6 +131,7 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+    ChildWindow<FrmClientEnquiry> m_clientEnquiry;
 
     // Dealing: the deal window and the position change notice.
     Dealing m_dealing;

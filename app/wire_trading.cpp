@@ -11,10 +11,7 @@ void Terminal::wireTrading() {
     QObject::connect(&m_main, &frmMain::mnuRefreshPL_Click, [this] { m_floatingPL.refresh(); });
     QObject::connect(&m_session, &SessionController::clearUpKeepWindows,
                      [this] { m_trading.cleanActive(m_errors); });
-    const auto cleanEverything = [this] {
-        m_trading.cleanAll(m_errors);
-        m_enquiry.cleanAll(m_errors);
-    };
+    const auto cleanEverything = [this] { m_trading.cleanAll(m_errors); };
     QObject::connect(&m_session, &SessionController::clearUpReloadAll, cleanEverything);
     QObject::connect(&m_session, &SessionController::disconnectCloseAll, cleanEverything);
 

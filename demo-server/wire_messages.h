@@ -17,6 +17,12 @@ namespace qv::demo {
 namespace msg {
 // The identifiers are the protocol layer's; the server adds what it needs to police requests.
 using namespace ::qv::msg;
+// The identifiers that share a name with a record of this server: named here, so that within msg they
+// are found before the records of the enclosing namespace.
+using ::qv::msg::AccountRecord;
+using ::qv::msg::CashMovement;
+using ::qv::msg::EnquiryRequest;
+using ::qv::msg::QuoteRequest;
 
 // The body length each accepted request must at least carry; -1 for identifiers no terminal sends.
 int requestBodyLength(int16_t id);

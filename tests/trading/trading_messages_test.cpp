@@ -333,20 +333,15 @@ TEST(CodeWordsTest, CodesMapToWordsAfterNulsAndBlanksAreTrimmed) {
 TEST(RecordSetsTest, InitCreatesEveryTableEmptyWithItsColumns) {
     testing::TradingEnv env;
     TradingTables trading;
-    ClientEnquiryTables enquiry;
     COpenPosition held;
     ASSERT_TRUE(CAction::Act_Add_ViewAllOpenPosToRS(env.errors, held, trading.OpenPositionTable()));
-    EXPECT_THROW(enquiry.CCYBalanceTable().append({{"CCY", "USD"}}), TableError);  // every amount is needed
-    CAction::Act_Init_AllRecordSet(env.errors, trading, enquiry);
+    EXPECT_TRUE(CAction::Act_Init_AllRecordSet(env.errors, trading));
     EXPECT_TRUE(env.boxes.shown().empty());
     EXPECT_EQ(trading.ActiveTradeTable().columnCount(), 23);
     EXPECT_EQ(trading.InactiveOrderTable().columnCount(), 28);
     EXPECT_EQ(trading.OpenPositionTable().columnCount(), 11);
     EXPECT_EQ(trading.ActiveOrderTable().findColumn("CCY1AMT"),
               trading.ActiveOrderTable().findColumn("CCY1Amt"));
-    EXPECT_EQ(enquiry.CCYBalanceTable().columnCount(), 14);
-    EXPECT_EQ(enquiry.OutstandingPositionTable().column(6).name, "RecordDate");
-    EXPECT_EQ(enquiry.DepositInOutTable().columnCount(), 6);
     for (TradingList list :
          {TradingList::ActiveTrades, TradingList::InactiveTrades, TradingList::ActiveOrders,
           TradingList::InactiveOrders, TradingList::OpenPositions})
