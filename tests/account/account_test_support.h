@@ -1,23 +1,18 @@
-// What the account tests share: a pinned clock with a box recorder and a reporter wired to it, the
+// What the account tests share: the pinned error environment (error boxes end with "09:07:03"), the
 // English words the password window and its messages use, and hexadecimal dumps for byte checks.
 #pragma once
 
 #include <QByteArray>
-#include <QDateTime>
 #include <string>
 #include <vector>
 
-#include "shell/clock.h"
-#include "shell/error_log.h"
-#include "shell/error_report.h"
-#include "shell/message_box.h"
 #include "shell/word_dict.h"
+#include "tests/common/error_env.h"
 
 namespace qv::testing {
 
-struct AccountEnv {
+struct AccountEnv : PinnedErrorEnv {
     AccountEnv() {
-        clock.setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
         const std::pair<const char*, const char*> english[] = {
             {"G172", "Change Password"},
             {"P173", "Old Password"},
@@ -38,10 +33,6 @@ struct AccountEnv {
             words.insert(QLatin1String(key), QString::fromUtf8(word));
     }
 
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     WordDict words{errors};
 };
 
