@@ -35,13 +35,13 @@ namespace msg {
 
 int requestBodyLength(int16_t id) {
     switch (id) {
-        case QuoteRequest:
+        case msg::QuoteRequest:
         case CancelQuote:
             return 33;
         case Logon:
         case Relogon:
             return 26;
-        case EnquiryRequest:
+        case msg::EnquiryRequest:
             return 29;
         case ChangePassword:
             return 92;
@@ -70,7 +70,7 @@ int requestBodyLength(int16_t id) {
 
 const char* name(int16_t id) {
     switch (id) {
-        case QuoteRequest:
+        case msg::QuoteRequest:
             return "QuoteRequest";
         case CancelQuote:
             return "CancelQuote";
@@ -82,7 +82,7 @@ const char* name(int16_t id) {
             return "Logon";
         case Relogon:
             return "Relogon";
-        case EnquiryRequest:
+        case msg::EnquiryRequest:
             return "EnquiryRequest";
         case HeartBeat:
             return "HeartBeat";
@@ -136,7 +136,7 @@ const char* name(int16_t id) {
             return "NoQuoteManager";
         case EnquiryStart:
             return "EnquiryStart";
-        case AccountRecord:
+        case msg::AccountRecord:
             return "AccountRecord";
         case EnquiryEnd:
             return "EnquiryEnd";
@@ -152,7 +152,7 @@ const char* name(int16_t id) {
             return "Outstanding";
         case OutstandingEnd:
             return "OutstandingEnd";
-        case CashMovement:
+        case msg::CashMovement:
             return "CashMovement";
         case CashMovementEnd:
             return "CashMovementEnd";
