@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "market/fixed_text.h"
-#include "market/rate_text.h"
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
@@ -21,45 +20,6 @@ namespace PositionCol = qv::PositionCol;
 namespace {
 
 const QString kCAction = QStringLiteral("CAction");
-
-// The refresh formats, written without allocating: a P&L pass may rewrite every row.
-class FigureText {
-public:
-    // "0.000000"
-    std::string_view rate(double value) {
-        m_rate.format(value, 6);
-        return m_rate.view();
-    }
-
-    // "#,###,###,##0.00"; a value that rounds to zero shows without a sign.
-    std::string_view amount(double value) {
-        m_plain.format(value, 2);
-        std::string_view digits = m_plain.view();
-        if (digits == "-0.00")
-            digits = "0.00";
-        size_t out = 0;
-        size_t start = 0;
-        if (!digits.empty() && digits[0] == '-') {
-            m_buf[out++] = '-';
-            start = 1;
-        }
-        const size_t point = digits.find('.');
-        const size_t intEnd = point == std::string_view::npos ? digits.size() : point;
-        for (size_t i = start; i < intEnd && out + 2 < sizeof m_buf; ++i) {
-            if (i > start && (intEnd - i) % 3 == 0)
-                m_buf[out++] = ',';
-            m_buf[out++] = digits[i];
-        }
-        for (size_t i = intEnd; i < digits.size() && out + 1 < sizeof m_buf; ++i)
-            m_buf[out++] = digits[i];
-        return {m_buf, out};
-    }
-
-private:
-    qv::RateText m_rate;
-    qv::RateText m_plain;
-    char m_buf[512];
-};
 
 // A cell text read back as a number; the refresh re-formats what it cannot match to a position.
 bool readNumber(const QString& text, double& value) {
@@ -284,7 +244,7 @@ bool frmViewAllOpenPos::refreshRows(int refCol, int rateCol, int plCol) {
         ~RestoreRedraw() { cells.setRedraw(on); }
     } restore{cells, redraw};
 
-    FigureText text;
+    qv::PositionFigureText text;
     m_byPosition.resize(count);
     for (size_t i = 0; i < count; ++i) {
         PositionRows& known = m_byPosition[i];

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 #include "list_window_test_support.h"
@@ -182,6 +183,43 @@ TEST_F(OpenPositionWindow, PassOnAGridOutOfStepSizesItToTheTable) {
     EXPECT_EQ(refsFromTop(), QStringList({"R8", "R7"}));
     env.tables.removePosition(env.errors, "R7");
     EXPECT_EQ(refsFromTop(), QStringList({"R8"}));
+}
+
+TEST_F(OpenPositionWindow, BothRefreshPathsShowAFigureInTheSameText) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        double rate, pl;
+        const char* rateText;
+        const char* plText;
+    } cases[] = {
+        {1.0000005, 1.005, "1.000001", "1.01"},  // halves round up as they read
+        {kNaN, kNaN, "", ""},
+        {2.5, -0.004, "2.500000", "0.00"},
+        {150.125, 1234567.125, "150.125000", "1,234,567.13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plText);
+        // Row by row: the grid holds one row per position.
+        env.tables.cleanActive(env.errors);
+        addListed(position("R1", "EURUSD", "B", 1, 1.25, c.rate, c.pl));
+        load();
+        window->DisplayOpenPositions();
+        const QStringList rowByRow{grid().text(1, PositionCol::CurrentRate),
+                                   grid().text(1, PositionCol::FloatingPL)};
+
+        // The whole grid: the table changed under it, so every row is matched by its reference.
+        env.tables.cleanActive(env.errors);
+        addListed(position("R1", "EURUSD", "B", 1, 1.25, c.rate, c.pl));
+        addListed(position("R2", "EURUSD", "B", 1, 1.25, 1.0, 1.0));
+        window->DisplayOpenPositions();
+        ASSERT_EQ(grid().rows(), 4);
+        ASSERT_EQ(grid().text(1, PositionCol::RefNum).trimmed(), "R1");
+        const QStringList wholeGrid{grid().text(1, PositionCol::CurrentRate),
+                                    grid().text(1, PositionCol::FloatingPL)};
+
+        EXPECT_EQ(rowByRow, wholeGrid);
+        EXPECT_EQ(rowByRow, QStringList({c.rateText, c.plText}));
+    }
 }
 
 TEST_F(OpenPositionWindow, TicksStayWithinTheContractOfTheFirstTick) {
