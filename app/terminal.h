@@ -1,7 +1,9 @@
 // The composition root: one Terminal holds one instance of every owner of the program (files,
 // clock, message boxes, error reporting, words, session state, dispatcher, framer, socket, main
-// window, dialogs, session) and wires them together in its constructor. Each subsystem adds its
-// owners here and subscribes to the session's hooks and the main window's menu commands.
+// window, dialogs, session) and wires them together in its constructor. terminal.cpp wires the
+// session and the main window; each subsystem wires itself in its own file (wire_market.cpp,
+// wire_trading.cpp, ...): its message handlers, its subscriptions to the session's hooks, its menu
+// commands, and its child windows, each registered once in m_windows with its WindowPolicy.
 #pragma once
 
 #include <QString>
@@ -29,13 +31,13 @@
 #include "shell/word_dict.h"
 #include "trading/floating_pl_driver.h"
 #include "trading/list_window_common.h"
+#include "trading/record_sets.h"
+#include "trading/trading_tables.h"
 #include "trading/view_all_open_pos_window.h"
 #include "trading/view_inactive_orders_window.h"
 #include "trading/view_inactive_traders_window.h"
 #include "trading/view_orders_window.h"
 #include "trading/view_traders_window.h"
-#include "trading/record_sets.h"
-#include "trading/trading_tables.h"
 
 namespace qv {
 
@@ -68,9 +70,9 @@ private:
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();
-    void wireTradingWindows();
+    void applyWindowPolicies();
     template <typename Window>
-    void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)(), const QString& menuName);
+    void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
 
     // Foundation.
     ProgramFolder m_folder;
@@ -110,6 +112,15 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+
+    // Every child window with its policy; each subsystem registers its windows in its wiring.
+    ChildWindowSet m_windows;
 };
+
+// A View-menu command shows its window (the set keeps the tick).
+template <typename Window>
+void Terminal::wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)()) {
+    QObject::connect(&m_main, command, [&window] { window.show(); });
+}
 
 }  // namespace qv

@@ -22,7 +22,6 @@ namespace {
 // the first letters of a six-letter code. The window has room for it.
 constexpr int kColumnWidths[qv::PriceFeedCol::Count] = {1250, 950, 950, 950, 950, 240, 900, 2010};
 constexpr char kHeaderKeys[] = "T002, P031, P032, P182, P183, , P184, P033";
-constexpr int kResizeWidthMargin = 125;
 constexpr int kResizeHeightMargin = 725;
 
 // A rate as written at load: the number as it is, without fixed decimals ("1.2345", "1E-05").
@@ -67,22 +66,20 @@ void loadRow(qv::Grid& grid, const qv::ImageList& buttons, int row, const CFxRec
 
 frmPriceFeed::frmPriceFeed(qv::MarketData& market, const qv::WordDict& words, const qv::ImageList& buttons,
                            qv::ErrorReporter& errors, const QString& imgFolder, QWidget* parent)
-    : QWidget(parent),
+    : ChildFrame(errors, QStringLiteral("frmPriceFeed"), parent),
       m_market(market),
       m_words(words),
       m_buttons(buttons),
       m_errors(errors),
       m_imgFolder(imgFolder),
-      m_btnClose(new QPushButton(this)),
       m_grid(new qv::Grid(this)) {
-    setObjectName(QStringLiteral("frmPriceFeed"));
-    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    addCloseStrip();
     m_grid->setObjectName(QStringLiteral("gridPriceFeed"));
     m_grid->setCols(qv::PriceFeedCol::Count);
     m_grid->setRows(1);
-    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
     connect(m_grid, &qv::Grid::gridDoubleClicked, this,
             [this](int row, int col) { gridPriceFeed_DblClick(row, col); });
+    setStretchRule(m_grid, {.heightMargin = kResizeHeightMargin});
     layoutControls();
 }
 
@@ -92,59 +89,17 @@ frmPriceFeed::~frmPriceFeed() {
 
 void frmPriceFeed::Form_Load() {
     m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("Form_Load"), [&] {
-        qv::modCloseBtn::EnableCloseButton(this, false);
-        m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
+        disableCloseBox();
         m_grid->setRows(1);
         CAction::Act_LoadRateToGrid(m_errors, m_market, *m_grid, m_buttons);
         m_market.attachPriceFeed(m_grid, m_buttons);
-        frameWidget()->setGeometry(qv::twipsToPixels(kLeft), qv::twipsToPixels(kTop),
-                                   qv::twipsToPixels(kWidth), qv::twipsToPixels(kHeight));
+        placeTwips(kLeft, kTop, kWidth, kHeight);
         CAction::Act_Init_PriceFeed(m_errors, *this);
         CAction::Act_EnablePriceRateUpdate(m_market);
-        const QIcon icon(m_imgFolder + QStringLiteral("/osmeria.ico"));
-        setWindowIcon(icon);
-        frameWidget()->setWindowIcon(icon);
+        setFrameIcon(m_imgFolder);
         m_grid->setColWidthTwips(qv::PriceFeedCol::Closing, 0);
         layoutControls();
     });
-}
-
-QWidget* frmPriceFeed::frameWidget() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
-        return sub;
-    return this;
-}
-
-// The resize rule works on the window's outer size, frame and title bar included, as the
-// placement is given; inside an MDI area that is the sub-window.
-void frmPriceFeed::layoutControls() {
-    QWidget* frame = frameWidget();
-    if (frame->isMinimized() || frame->isMaximized())
-        return;
-    const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
-    const int widthTwips = outer.width() * qv::kTwipsPerPixel;
-    const int heightTwips = outer.height() * qv::kTwipsPerPixel;
-    const int buttonHeight = qv::twipsToPixels(kButtonHeight);
-    m_btnClose->move(0, 0);
-    m_grid->move(0, buttonHeight);
-    if (widthTwips > kResizeWidthMargin) {
-        const int width = qv::twipsToPixels(widthTwips - kResizeWidthMargin);
-        m_btnClose->resize(width, buttonHeight);
-        m_grid->resize(width, m_grid->height());
-    }
-    if (heightTwips > kResizeHeightMargin)
-        m_grid->resize(m_grid->width(), qv::twipsToPixels(heightTwips - kResizeHeightMargin));
-}
-
-void frmPriceFeed::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("Form_Resize"),
-                   [&] { layoutControls(); });
-}
-
-void frmPriceFeed::btnClose_Click() {
-    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("btnClose_Click"),
-                   [&] { frameWidget()->hide(); });
 }
 
 void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {

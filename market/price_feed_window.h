@@ -4,7 +4,7 @@
 // market data. A double click on a row is announced for the deal window.
 #pragma once
 
-#include <QWidget>
+#include "shell/child_frame.h"
 
 namespace qv {
 class ErrorReporter;
@@ -14,9 +14,7 @@ class MarketData;
 class WordDict;
 }  // namespace qv
 
-class QPushButton;
-
-class frmPriceFeed : public QWidget {
+class frmPriceFeed : public qv::ChildFrame {
     Q_OBJECT
 public:
     // Placement at load, in twips.
@@ -24,7 +22,6 @@ public:
     static constexpr int kTop = 0;
     static constexpr int kWidth = 7970;
     static constexpr int kHeight = 4000;
-    static constexpr int kButtonHeight = 330;
 
     // buttons is the main window's button image list; imgFolder holds the window icon.
     frmPriceFeed(qv::MarketData& market, const qv::WordDict& words, const qv::ImageList& buttons,
@@ -35,28 +32,20 @@ public:
     void Form_Load();
 
     qv::Grid* gridPriceFeed() const { return m_grid; }
-    QPushButton* btnClose() const { return m_btnClose; }
     const qv::WordDict& words() const { return m_words; }
 
 signals:
     // A double click on a contract row; the deal window takes it from here.
     void priceDoubleClicked(int row, int col);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void btnClose_Click();
     void gridPriceFeed_DblClick(int row, int col);
-    QWidget* frameWidget();
-    void layoutControls();
 
     qv::MarketData& m_market;
     const qv::WordDict& m_words;
     const qv::ImageList& m_buttons;
     qv::ErrorReporter& m_errors;
     QString m_imgFolder;
-    QPushButton* m_btnClose;
     qv::Grid* m_grid;
 };
 

@@ -16,6 +16,24 @@
 
 namespace qv {
 
+// The names (objectNames) of the menu entries that other layers tick, enable or show.
+namespace menu {
+inline constexpr QLatin1StringView Login("mnuLogin");
+inline constexpr QLatin1StringView RatePrice("mnuRatePrice");
+inline constexpr QLatin1StringView RateMonitorMaster("mnuRateMonitorMaster");
+inline constexpr QLatin1StringView ActiveTrade("mnuActiveTrade");
+inline constexpr QLatin1StringView InactiveTrade("mnuInactiveTrade");
+inline constexpr QLatin1StringView ActiveOrder("mnuActiveOrder");
+inline constexpr QLatin1StringView InactiveOrders("mnuViewInactiveOrders");
+inline constexpr QLatin1StringView OpenPos("mnuOpenPos");
+inline constexpr QLatin1StringView AddNewOrder("mnuAddNewOrder");
+inline constexpr QLatin1StringView RefreshPL("mnuRefreshPL");
+inline constexpr QLatin1StringView ClientEnquiry("mnuClientEnquiry");
+inline constexpr QLatin1StringView ChangePassword("mnuChangePassword");
+inline constexpr QLatin1StringView News("mnuNews");
+inline constexpr QLatin1StringView Chart("mnuChart");
+}  // namespace menu
+
 // The enabled states of the menus, one per session state of the log-on life.
 enum class MenuState {
     LoggedOff,        // program start, user disconnect

@@ -132,30 +132,13 @@ QString ContractRateFormat::format(std::string_view contract, double rate) {
 
 ListWindow::ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
                        QWidget* parent)
-    : QWidget(parent),
+    : ChildFrame(context.errors, formName, parent),
       m_ctx(context),
-      m_formName(formName),
-      m_btnClose(new QPushButton(this)),
+      m_btnClose(addCloseStrip()),
       m_grid(new Grid(this)) {
-    setObjectName(formName);
-    m_btnClose->setObjectName(QStringLiteral("btnClose"));
     m_grid->setObjectName(gridName);
     m_grid->setRows(2);
-    m_btnClose->resize(m_btnClose->width(), twipsToPixels(kButtonHeightTwips));
-    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
-}
-
-QWidget* ListWindow::frameWidget() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
-        return sub;
-    return this;
-}
-
-void ListWindow::showInFront() {
-    QWidget* frame = frameWidget();
-    frame->hide();
-    frame->show();
-    frame->raise();
+    setStretchRule(m_grid, {.heightMargin = 750});
 }
 
 void ListWindow::initHeader(const QStringList& keys) {
@@ -174,65 +157,13 @@ void ListWindow::setColumnWidths(const std::vector<int>& twips) {
 }
 
 void ListWindow::loadFrame(int left, int top, int width, int height) {
-    modCloseBtn::EnableCloseButton(this, false);
-    m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
-    const QIcon icon(m_ctx.imgFolder + QStringLiteral("/osmeria.ico"));
-    setWindowIcon(icon);
-    QWidget* frame = frameWidget();
-    frame->setWindowIcon(icon);
-    const int y = top < 0 ? frame->y() : twipsToPixels(top);
-    frame->setGeometry(twipsToPixels(left), y, twipsToPixels(width), twipsToPixels(height));
-    layoutControls();
+    disableCloseBox();
+    setFrameIcon(m_ctx.imgFolder);
+    placeTwips(left, top, width, height);
 }
 
 void ListWindow::setResizeRule(int heightMargin, int narrowerThan, int widenTo) {
-    m_heightMargin = heightMargin;
-    m_narrowerThan = narrowerThan;
-    m_widenTo = widenTo;
-}
-
-void ListWindow::setGridTop(int pixels) {
-    m_gridTop = pixels;
-}
-
-// The rule works on the window's outer size, frame and title bar included, as the placement is
-// given; inside an MDI area that is the sub-window.
-void ListWindow::layoutControls() {
-    QWidget* frame = frameWidget();
-    if (frame->isMinimized() || frame->isMaximized())
-        return;
-    const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
-    const int widthTwips = outer.width() * kTwipsPerPixel;
-    const int heightTwips = outer.height() * kTwipsPerPixel;
-    if (widthTwips < m_narrowerThan) {
-        // Widening resizes again, which lays the controls out at the new width.
-        frame->resize(twipsToPixels(m_widenTo), frame->height());
-        return;
-    }
-    m_btnClose->move(0, 0);
-    m_grid->move(0, m_gridTop);
-    constexpr int kWidthMargin = 125;
-    if (widthTwips > kWidthMargin) {
-        const int width = twipsToPixels(widthTwips - kWidthMargin);
-        m_btnClose->resize(width, m_btnClose->height());
-        m_grid->resize(width, m_grid->height());
-        layoutExtra(width);
-    }
-    if (heightTwips > m_heightMargin)
-        m_grid->resize(m_grid->width(), twipsToPixels(heightTwips - m_heightMargin));
-}
-
-void ListWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Resize"),
-                       [&] { layoutControls(); });
-}
-
-void ListWindow::btnClose_Click() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("btnClose_Click"), [&] {
-        frameWidget()->hide();
-        emit closedByButton();
-    });
+    setStretchRule(m_grid, {.heightMargin = heightMargin, .narrowerThan = narrowerThan, .widenTo = widenTo});
 }
 
 SearchFrame::SearchFrame(QWidget* parent, const QString& endLabelName, bool withMessage)

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "market/ordered_dict.h"
+#include "shell/child_frame.h"
 #include "shell/format.h"
 #include "shell/record_table.h"
 
@@ -202,60 +203,38 @@ private:
     uint64_t m_removedCount = 0;
 };
 
-// The base of the list windows: a close button that hides the window and says so, the grid, the
-// placement at load and the resize rule (grid and button (width - 125) wide, the grid (height -
-// heightMargin) high). A window that sits in an MDI sub-window is placed and sized through it.
-class ListWindow : public QWidget {
+// The base of the list windows: the child window frame with its close strip, the grid below it,
+// the header row and column widths, the placement at load and the resize rule (strip and grid
+// (width - 125) wide, the grid (height - heightMargin) high).
+class ListWindow : public ChildFrame {
     Q_OBJECT
 public:
-    static constexpr int kButtonHeightTwips = 330;
+    static constexpr int kButtonHeightTwips = kCloseStripHeightTwips;
 
     ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
                QWidget* parent = nullptr);
 
     Grid* grid() const { return m_grid; }
-    QPushButton* btnClose() const { return m_btnClose; }
     const ListWindowContext& context() const { return m_ctx; }
     bool isLoaded() const { return m_loaded; }
-
-    // The menu command: hide the window and show it again, which brings it to the front.
-    void showInFront();
-    // The sub-window when there is one, else the window itself.
-    QWidget* frameWidget();
 
     // The header row: for each column the word of its key (keys trimmed), not bold, centred, 9 points.
     void initHeader(const QStringList& keys);
     void setColumnWidths(const std::vector<int>& twips);
 
-signals:
-    // btnClose hid the window: the main window unticks the window's menu entry.
-    void closedByButton();
-
 protected:
-    // Icon, disabled close box, button colour and placement (twips; a negative top keeps the top).
+    // Icon, disabled close box and placement (twips; a negative top keeps the top).
     void loadFrame(int left, int top, int width, int height);
     // The grid is (height - heightMargin) high; a window narrower than narrowerThan becomes widenTo
     // wide (0: no such rule).
     void setResizeRule(int heightMargin, int narrowerThan = 0, int widenTo = 0);
     // Top of the grid inside the window, in pixels; the controls above it are laid out by the window.
-    void setGridTop(int pixels);
-    void layoutControls();
-    virtual void layoutExtra(int /*width*/) {}
-    void resizeEvent(QResizeEvent* event) override;
+    void setGridTop(int pixels) { setBodyTop(pixels); }
 
     ListWindowContext m_ctx;
-    QString m_formName;
     QPushButton* m_btnClose;
     Grid* m_grid;
     bool m_loaded = false;
-
-private:
-    void btnClose_Click();
-
-    int m_heightMargin = 750;
-    int m_narrowerThan = 0;
-    int m_widenTo = 0;
-    int m_gridTop = 0;
 };
 
 // The search frame of the inactive windows: start and end date pickers with their labels, the

@@ -64,7 +64,7 @@ frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidg
 }
 
 void frmViewAllOpenPos::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         resetIndex();
         Act_Init_ViewAllOpenPos();
@@ -350,7 +350,7 @@ void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
 }
 
 void frmViewAllOpenPos::gridViewAllOpenPos_DblClick(int row, int col) {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("gridViewAllOpenPos_DblClick"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewAllOpenPos_DblClick"), [&] {
         m_tickCount = countTicks();
         if (!isTicked(row))
             return;

@@ -40,7 +40,7 @@ frmViewInactiveOrders::frmViewInactiveOrders(const qv::ListWindowContext& contex
 }
 
 void frmViewInactiveOrders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
         Act_Init_ViewInactiveOrders();
         m_grid->setColWidthTwips(kHiddenColumn, 0);
         m_grid->setText(0, 1, QStringLiteral("Contract"));

@@ -41,7 +41,7 @@ frmViewInactiveTraders::frmViewInactiveTraders(const qv::ListWindowContext& cont
 }
 
 void frmViewInactiveTraders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
         Act_Init_ViewInactiveTraders();
         CAction::Act_Init_DTDate_Inactive(m_ctx.errors, m_ctx.clock, *m_search.DTStartDate,
                                           *m_search.DTEndDate);

@@ -162,13 +162,13 @@ frmViewOrders::frmViewOrders(const qv::ListWindowContext& context, QWidget* pare
         &tables, &qv::TradingTables::orderStatusChanged, this,
         [this](int32_t orderNum, const std::string& rawStatus) { updateOrderStatus(orderNum, rawStatus); });
     connect(m_grid, &qv::Grid::gridDoubleClicked, this, [this](int row, int col) {
-        m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("gridViewOrders_DblClick"),
+        m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewOrders_DblClick"),
                            [&] { emit orderDoubleClicked(row, col); });
     });
 }
 
 void frmViewOrders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         Act_Init_ViewOrders();

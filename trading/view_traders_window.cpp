@@ -125,7 +125,7 @@ frmViewTraders::frmViewTraders(const qv::ListWindowContext& context, QWidget* pa
 }
 
 void frmViewTraders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         Act_Init_ViewTraders();

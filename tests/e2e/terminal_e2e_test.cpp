@@ -487,3 +487,61 @@ TEST_F(TerminalAgainstDemoServer, ARefusedLogOnLeavesTheDisconnectedPicture) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A View-menu tick always says whether its window is shown: after the load, after the window's own
+// Close button, after the menu reopens it, after a disconnect and after the next log-on.
+TEST_F(TerminalAgainstDemoServer, ViewMenuTicksFollowTheWindowsShown) {
+    const auto ticked = [this](const char* name) {
+        return main().menuItem(QLatin1String(name))->isChecked();
+    };
+    const auto expectTicks = [&](bool trades, bool inactiveTrades, bool orders, bool inactiveOrders,
+                                 bool positions) {
+        EXPECT_EQ(ticked("mnuActiveTrade"), trades);
+        EXPECT_EQ(ticked("mnuInactiveTrade"), inactiveTrades);
+        EXPECT_EQ(ticked("mnuActiveOrder"), orders);
+        EXPECT_EQ(ticked("mnuViewInactiveOrders"), inactiveOrders);
+        EXPECT_EQ(ticked("mnuOpenPos"), positions);
+    };
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    {
+        SCOPED_TRACE("after the initial load");
+        expectTicks(true, false, true, false, true);
+    }
+
+    QTest::mouseClick(terminal->activeTrades()->btnClose(), Qt::LeftButton);
+    {
+        SCOPED_TRACE("active trades closed by its button");
+        EXPECT_FALSE(terminal->activeTrades()->isVisible());
+        expectTicks(false, false, true, false, true);
+    }
+
+    // Twice: a repeated command keeps the window shown and ticked.
+    for (int i = 0; i < 2; ++i) {
+        main().menuItem(QStringLiteral("mnuActiveTrade"))->trigger();
+        main().menuItem(QStringLiteral("mnuInactiveTrade"))->trigger();
+    }
+    {
+        SCOPED_TRACE("reopened from the menu");
+        expectTicks(true, true, true, false, true);
+    }
+    QTest::mouseClick(terminal->inactiveTrades()->btnClose(), Qt::LeftButton);
+    EXPECT_FALSE(ticked("mnuInactiveTrade"));
+
+    main().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
+    {
+        SCOPED_TRACE("after the disconnect");
+        expectTicks(false, false, false, false, false);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
+    {
+        SCOPED_TRACE("after the next log-on");
+        expectTicks(true, false, true, false, true);
+    }
+}
+
+}  // namespace
+}  // namespace qv

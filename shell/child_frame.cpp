@@ -1,0 +1,123 @@
+#include "shell/child_frame.h"
+
+#include <QIcon>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "shell/close_box.h"
+#include "shell/error_report.h"
+#include "shell/grid_view.h"
+#include "shell/units.h"
+
+namespace qv {
+
+ChildFrame::ChildFrame(ErrorReporter& errors, const QString& formName, QWidget* parent)
+    : QWidget(parent), m_errors(errors), m_formName(formName) {
+    setObjectName(formName);
+}
+
+QWidget* ChildFrame::frameWidget() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->widget() == this)
+        return sub;
+    return this;
+}
+
+void ChildFrame::showInFront() {
+    QWidget* frame = frameWidget();
+    frame->hide();
+    frame->show();
+    frame->raise();
+}
+
+QPushButton* ChildFrame::addCloseStrip() {
+    if (m_btnClose)
+        return m_btnClose;
+    m_btnClose = new QPushButton(this);
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    m_btnClose->setStyleSheet(QStringLiteral("background-color: rgb(255, 128, 0);"));
+    m_btnClose->resize(m_btnClose->width(), twipsToPixels(kCloseStripHeightTwips));
+    m_bodyTop = qMax(m_bodyTop, m_btnClose->height());
+    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    return m_btnClose;
+}
+
+void ChildFrame::setFrameIcon(const QString& imgFolder) {
+    const QIcon icon(imgFolder + QStringLiteral("/osmeria.ico"));
+    setWindowIcon(icon);
+    frameWidget()->setWindowIcon(icon);
+}
+
+void ChildFrame::disableCloseBox() {
+    modCloseBtn::EnableCloseButton(this, false);
+}
+
+void ChildFrame::placeTwips(int left, int top, int width, int height) {
+    QWidget* frame = frameWidget();
+    const int y = top < 0 ? frame->y() : twipsToPixels(top);
+    frame->setGeometry(twipsToPixels(left), y, twipsToPixels(width), twipsToPixels(height));
+    layoutControls();
+}
+
+void ChildFrame::setStretchRule(QWidget* body, ResizeRule rule) {
+    m_body = body;
+    m_rule = rule;
+    m_hasRule = true;
+}
+
+QSize ChildFrame::outerSizeTwips() {
+    QWidget* frame = frameWidget();
+    const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
+    return {outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel};
+}
+
+void ChildFrame::layoutControls() {
+    if (!m_hasRule)
+        return;
+    QWidget* frame = frameWidget();
+    if (frame->isMinimized() || frame->isMaximized())
+        return;
+    const QSize outer = outerSizeTwips();
+    if (outer.width() < m_rule.narrowerThan) {
+        // Widening resizes again, which lays the controls out at the new width.
+        frame->resize(twipsToPixels(m_rule.widenTo), frame->height());
+        return;
+    }
+    if (m_btnClose)
+        m_btnClose->move(0, 0);
+    if (m_body)
+        m_body->move(0, m_bodyTop);
+    if (outer.width() > m_rule.widthMargin) {
+        const int width = twipsToPixels(outer.width() - m_rule.widthMargin);
+        if (m_btnClose)
+            m_btnClose->resize(width, m_btnClose->height());
+        if (m_body)
+            m_body->resize(width, m_body->height());
+        layoutExtra(width);
+    }
+    if (m_body && outer.height() > m_rule.heightMargin)
+        m_body->resize(m_body->width(), twipsToPixels(outer.height() - m_rule.heightMargin));
+}
+
+void ChildFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Resize"), [&] { layoutControls(); });
+}
+
+void ChildFrame::btnClose_Click() {
+    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("btnClose_Click"), [&] {
+        frameWidget()->hide();
+        emit closedByButton();
+    });
+}
+
+RedrawPause::RedrawPause(Grid& grid) : m_grid(grid), m_was(grid.redraw()) {
+    m_grid.setRedraw(false);
+}
+
+RedrawPause::~RedrawPause() {
+    if (m_was)
+        m_grid.setRedraw(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "shell/child_frame.h"
+#include "shell/grid_view.h"
+#include "shell/units.h"
+#include "shell_test_support.h"
+
+namespace {
+
+using qv::ChildFrame;
+
+class SampleWindow : public ChildFrame {
+public:
+    explicit SampleWindow(qv::ErrorReporter& errors) : ChildFrame(errors, QStringLiteral("frmSample")) {
+        addCloseStrip();
+        body = new QWidget(this);
+        setStretchRule(body, {.heightMargin = 750, .narrowerThan = 3000, .widenTo = 4000});
+    }
+    void place(int left, int top, int width, int height) { placeTwips(left, top, width, height); }
+    QWidget* body;
+};
+
+TEST(ChildFrame, StandsInItsSubWindowAndFollowsTheResizeRule) {
+    qv::testing::ShellEnv env;
+    QMdiArea area;
+    area.resize(1200, 900);
+    auto* window = new SampleWindow(env.errors);
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    area.show();
+    EXPECT_EQ(window->frameWidget(), sub);
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmSample"));
+
+    window->place(150, 300, 6000, 4500);
+    EXPECT_EQ(sub->geometry(), QRect(10, 20, 400, 300));
+    EXPECT_EQ(window->btnClose()->width(), qv::twipsToPixels(6000 - 125));
+    EXPECT_EQ(window->body->y(), window->btnClose()->height());
+    EXPECT_EQ(window->body->height(), qv::twipsToPixels(4500 - 750));
+
+    // Narrower than the rule allows: widened, and laid out at the new width.
+    sub->resize(100, 300);
+    EXPECT_EQ(sub->width(), qv::twipsToPixels(4000));
+    EXPECT_EQ(window->body->width(), qv::twipsToPixels(sub->width() * qv::kTwipsPerPixel - 125));
+
+    // A negative top keeps the present top.
+    window->place(300, -1, 6000, 4500);
+    EXPECT_EQ(sub->y(), 20);
+}
+
+TEST(ChildFrame, CloseStripHidesTheSubWindowAndSaysSo) {
+    qv::testing::ShellEnv env;
+    QMdiArea area;
+    auto* window = new SampleWindow(env.errors);
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    area.show();
+    sub->show();
+    QSignalSpy closed(window, &ChildFrame::closedByButton);
+    QTest::mouseClick(window->btnClose(), Qt::LeftButton);
+    EXPECT_TRUE(sub->isHidden());
+    EXPECT_EQ(closed.count(), 1);
+    window->showInFront();
+    EXPECT_FALSE(sub->isHidden());
+}
+
+TEST(RedrawPause, NestedPausesResumeOnlyAtTheOutermost) {
+    qv::Grid grid;
+    ASSERT_TRUE(grid.redraw());
+    {
+        qv::RedrawPause outer(grid);
+        EXPECT_FALSE(grid.redraw());
+        {
+            qv::RedrawPause inner(grid);
+            EXPECT_FALSE(grid.redraw());
+        }
+        EXPECT_FALSE(grid.redraw());
+    }
+    EXPECT_TRUE(grid.redraw());
+}
+
+}  // namespace
