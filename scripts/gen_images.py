@@ -202,8 +202,8 @@ def text_picture(text, font_path, height, colour):
 
 
 def language_name(text, font_path):
-    # The names sit beside 16 px option buttons: 18 px high, the height of the card's labels.
-    return text_picture(text, font_path, 18, INK)
+    # The names sit beside 16 px option buttons: 16 px high, about the card labels' height.
+    return text_picture(text, font_path, 16, INK)
 
 
 def demo_logo():
