@@ -151,7 +151,7 @@ namespace CAction {
 using namespace qv;
 
 void Act_AddRateDict(ErrorReporter& errors, MarketData& market, const CFxRecord& record, RecordTable& table) {
-    errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_AddRateDict"), [&] {
+    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddRateDict"), [&] {
         const auto key = record.key();
         const CFxRecord* filed = &record;
         if (!market.RateDict.contains(key)) {

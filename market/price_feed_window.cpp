@@ -110,7 +110,7 @@ void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {
 namespace CAction {
 
 void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_Init_PriceFeed"),
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_PriceFeed"),
                  [&] {
                      qv::Grid& grid = *window.gridPriceFeed();
                      for (int col = 0; col < qv::PriceFeedCol::Count; ++col)
@@ -130,7 +130,7 @@ void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
 
 void Act_LoadRateToGrid(qv::ErrorReporter& errors, qv::MarketData& market, qv::Grid& grid,
                         const qv::ImageList& buttons) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_LoadRateToGrid"),
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_LoadRateToGrid"),
                  [&] {
                      int row = 0;
                      const auto place = [&](CFxRecord& record) {

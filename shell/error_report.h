@@ -23,6 +23,8 @@ struct ErrorScope {
 
     static ErrorScope ofClass(const QString& name) { return {Kind::Class, name}; }
     static ErrorScope ofForm(const QString& name) { return {Kind::Form, name}; }
+    // The operations class every subsystem reopens.
+    static ErrorScope ofCAction() { return {Kind::Class, QStringLiteral("CAction")}; }
     static ErrorScope global() { return {Kind::Global, QString()}; }
     static ErrorScope globalFunction() { return {Kind::Global, QString(), true}; }
 };

@@ -26,7 +26,7 @@ void WordDict::insert(const QString& key, const QString& word) {
 }
 
 void WordDict::Act_ReadFile_Lang(const QString& langFolder, const QString& path, const CodePage& codePage) {
-    m_errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_ReadFile_Lang"), [&] {
+    m_errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_ReadFile_Lang"), [&] {
         m_words.clear();
         if (!QFileInfo(langFolder).isDir()) {
             m_errors.boxes().show(QStringLiteral("Can't found Path"));

@@ -229,7 +229,7 @@ QString noticeText(const WordDict& words, const QString& body) {
 namespace CAction {
 
 void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_ClearGrid_All"),
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_ClearGrid_All"),
                  [&] {
                      // Removing row 1 while three or more rows are left ends with the header and one blank
                      // row.
@@ -242,7 +242,7 @@ void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
 
 void Act_Init_DTDate_Inactive(qv::ErrorReporter& errors, const qv::Clock& clock, QDateTimeEdit& start,
                               QDateTimeEdit& end) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")),
+    errors.guard(qv::ErrorScope::ofCAction(),
                  QStringLiteral("Act_Init_DTDate_Inactive"), [&] {
                      const QDateTime now = clock.now();
                      const QDateTime earliest = now.addDays(-60);

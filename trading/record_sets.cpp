@@ -57,13 +57,13 @@ void ClientEnquiryTables::cleanAll(ErrorReporter& errors) {
 namespace CAction {
 
 void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")),
+    errors.guard(qv::ErrorScope::ofCAction(),
                  QStringLiteral("Act_InitRS_ClientEnquiry"), [&] { enquiry.recreateAll(); });
 }
 
 void Act_Init_AllRecordSet(qv::ErrorReporter& errors, qv::TradingTables& trading,
                            qv::ClientEnquiryTables& enquiry) {
-    const bool ok = errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CAction")),
+    const bool ok = errors.guard(qv::ErrorScope::ofCAction(),
                                  QStringLiteral("Act_Init_AllRecordSet"), [&] { trading.recreateAll(); });
     if (ok)
         Act_InitRS_ClientEnquiry(errors, enquiry);

@@ -7,7 +7,6 @@ namespace qv {
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 
 std::string text(std::string_view value) {
     return std::string(value);
@@ -205,7 +204,7 @@ void TradingTables::addPosition(ErrorReporter& errors, const COpenPosition& reco
     if (origin == RecordOrigin::New) {
         bool held = false;
         const bool searched =
-            errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_Add_ViewAllOpenPosToRS"), [&] {
+            errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"), [&] {
                 m_openPositions.moveFirst();
                 held = m_openPositions.find(refNumCriterion(record.ReferenceID()));
             });
@@ -237,7 +236,7 @@ using qv::FieldValue;
 using qv::OleDate;
 
 bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_Add_TradeToRS"), [&] {
+    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_TradeToRS"), [&] {
         table.append({
             {"TradeNum", int64_t{r.TradeNum()}},
             {"ClientCode", r.ClientCode()},
@@ -267,7 +266,7 @@ bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::R
 }
 
 bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_Add_OrderToRS"), [&] {
+    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_OrderToRS"), [&] {
         table.append({
             {"OrderNum", int64_t{r.OrderNum()}},
             {"ClientCode", r.ClientCode()},
@@ -302,7 +301,7 @@ bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::R
 }
 
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
+    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
                         [&] {
                             table.append({
                                 {"RefNum", r.ReferenceID()},
@@ -328,7 +327,7 @@ bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::Record
                    std::string_view numberColumn, int32_t number, std::string_view statusColumn,
                    std::string_view rawStatus) {
     bool found = false;
-    const bool ok = errors.guard(qv::ErrorScope::ofClass(qv::kCAction), routine, [&] {
+    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), routine, [&] {
         struct ShowAllAfter {
             qv::RecordTable& table;
             ~ShowAllAfter() {
@@ -363,7 +362,7 @@ bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& upd
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,
                                       qv::RecordTable& table) {
     bool removed = false;
-    errors.guard(qv::ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
                  [&] {
                      struct ShowAllAfter {
                          qv::RecordTable& table;

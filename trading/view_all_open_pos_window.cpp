@@ -19,7 +19,6 @@ namespace PositionCol = qv::PositionCol;
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 
 // A cell text read back as a number; the refresh re-formats what it cannot match to a position.
 bool readNumber(const QString& text, double& value) {
@@ -75,7 +74,7 @@ void frmViewAllOpenPos::Form_Load() {
 }
 
 void frmViewAllOpenPos::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         resetIndex();
         m_rates.reset();
@@ -96,7 +95,7 @@ void frmViewAllOpenPos::resetIndex() {
 }
 
 void frmViewAllOpenPos::Act_Init_ViewAllOpenPos() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_Init_ViewAllOpenPos"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewAllOpenPos"), [&] {
         setColumnWidths({1980, 1360, 1400, 1100, 1000, 1000, 900, 1200, 1800, 1200, 1200});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G109")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -143,7 +142,7 @@ void frmViewAllOpenPos::indexTopRow(const std::string& reference, double rate, d
 }
 
 void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction),
+    m_ctx.errors.guard(ErrorScope::ofCAction(),
                        QStringLiteral("Act_LoadAllOpenPosToGrid_ViewAllOpenPos"), [&] {
                            struct RedrawOn {
                                qv::Grid& grid;
@@ -182,7 +181,7 @@ void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
 
 void frmViewAllOpenPos::Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPosition& record) {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(kCAction), QStringLiteral("Act_AddOneOpenPosToGrid_ViewAllOpenPos"), [&] {
+        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOpenPosToGrid_ViewAllOpenPos"), [&] {
             m_grid->insertRow(1);
             indexTopRow(qv::cleanText(record.ReferenceID()), record.CurrentRate(), record.FloatingPL());
             writeRow(1, record, false);
@@ -190,7 +189,7 @@ void frmViewAllOpenPos::Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPositi
 }
 
 void frmViewAllOpenPos::removePositionRow(const std::string& reference) {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
                        [&] {
                            m_byPosition.clear();
                            const int row = m_rows.removeTop(qv::cleanText(reference));

@@ -15,7 +15,6 @@ using qv::ErrorScope;
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 // The error texts of this window name it as it was always named.
 const QString kErrorFormName = QStringLiteral("frmViewInactiveOrder");
 
@@ -56,7 +55,7 @@ void frmViewInactiveOrders::setSearchEnabled(bool enabled) {
 }
 
 void frmViewInactiveOrders::Act_Init_ViewInactiveOrders() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_Init_ViewInactiveOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewInactiveOrders"), [&] {
         setColumnWidths({1100, 1000, 1000, 1000, 750, 950, 1800, 1400, 1400, 1100, 1100, 1800, 1300, 1100,
                          1800, 1100, 1300, 1800, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G108")));
@@ -71,7 +70,7 @@ void frmViewInactiveOrders::Act_Init_ViewInactiveOrders() {
 
 void frmViewInactiveOrders::Act_LoadOrderToGrid_ViewInactiveOrders() {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(kCAction), QStringLiteral("Act_LoadOrderToGrid_ViewInactiveOrders"), [&] {
+        ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewInactiveOrders"), [&] {
             m_rates.reset();
             qv::loadOrderTable(*m_grid, m_ctx.tables.InactiveOrderTable(), false, m_rates, m_ctx, nullptr);
         });

@@ -16,7 +16,6 @@ using qv::ErrorScope;
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 // The error texts of this window name it as it was always named.
 const QString kErrorFormName = QStringLiteral("frmInactiveTrade");
 
@@ -55,7 +54,7 @@ void frmViewInactiveTraders::setSearchEnabled(bool enabled) {
 }
 
 void frmViewInactiveTraders::Act_Init_ViewInactiveTraders() {
-    m_ctx.errors.guard(ErrorScope::ofClass(kCAction), QStringLiteral("Act_Init_ViewInactiveTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewInactiveTraders"), [&] {
         setColumnWidths({1300, 1000, 800, 800, 800, 1000, 1800, 1200, 1500, 1200, 1200, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G106")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -67,7 +66,7 @@ void frmViewInactiveTraders::Act_Init_ViewInactiveTraders() {
 
 void frmViewInactiveTraders::Act_LoadTradeToGrid_ViewInactiveTraders() {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(kCAction), QStringLiteral("Act_LoadTradeToGrid_ViewInactiveTraders"), [&] {
+        ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewInactiveTraders"), [&] {
             m_rates.reset();
             qv::loadTradeTable(*m_grid, m_ctx.tables.InactiveTradeTable(), m_rates, m_ctx.words, nullptr);
         });

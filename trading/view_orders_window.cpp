@@ -14,7 +14,6 @@ namespace qv {
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 
 QString optionalDateTime(const std::optional<double>& date) {
     return date ? listcell::dateTime(*date) : QString();
@@ -180,7 +179,7 @@ void frmViewOrders::Form_Load() {
 }
 
 void frmViewOrders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_InitTypeOneEnd_ReConnect"),
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"),
                        [&] {
                            CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
                            m_rows.clear();
@@ -190,7 +189,7 @@ void frmViewOrders::clearAndRefill() {
 }
 
 void frmViewOrders::Act_Init_ViewOrders() {
-    m_ctx.errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_Init_ViewOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewOrders"), [&] {
         setColumnWidths({1100, 1000, 850,  850,  750,  950,  1800, 1400, 1400, 1100,
                          1100, 1800, 1400, 1300, 1100, 1800, 1100, 1300, 1800, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G107")));
@@ -205,13 +204,13 @@ void frmViewOrders::Act_Init_ViewOrders() {
 
 void frmViewOrders::Act_LoadOrderToGrid_ViewOrders() {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_LoadOrderToGrid_ViewOrders"),
+        ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewOrders"),
         [&] { qv::loadOrderTable(*m_grid, m_ctx.tables.ActiveOrderTable(), true, m_rates, m_ctx, &m_rows); });
 }
 
 void frmViewOrders::Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& record) {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddOneOrderToGrid_ViewOrders"), [&] {
+        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOrderToGrid_ViewOrders"), [&] {
             if (m_loaded) {
                 m_grid->insertRow(1);
                 m_rows.insertTop(record.OrderNum());
@@ -228,7 +227,7 @@ void frmViewOrders::Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& recor
 }
 
 void frmViewOrders::updateOrderStatus(int32_t orderNum, const std::string& rawStatus) {
-    m_ctx.errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_UpdateStatus_Order"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_UpdateStatus_Order"), [&] {
         const int row = m_rows.rowOf(int64_t{orderNum});
         if (row == 0)
             return;

@@ -14,7 +14,6 @@ namespace qv {
 
 namespace {
 
-const QString kCAction = QStringLiteral("CAction");
 
 }  // namespace
 
@@ -136,7 +135,7 @@ void frmViewTraders::Form_Load() {
 }
 
 void frmViewTraders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")),
+    m_ctx.errors.guard(ErrorScope::ofCAction(),
                        QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
                            CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
                            m_rows.clear();
@@ -146,7 +145,7 @@ void frmViewTraders::clearAndRefill() {
 }
 
 void frmViewTraders::Act_Init_ViewTraders() {
-    m_ctx.errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_Init_ViewTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewTraders"), [&] {
         setColumnWidths({1500, 1000, 800, 800, 800, 1000, 1800, 1300, 1500, 1200, 1200, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G105")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -157,13 +156,13 @@ void frmViewTraders::Act_Init_ViewTraders() {
 
 void frmViewTraders::Act_LoadTradeToGrid_ViewTraders() {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_LoadTradeToGrid_ViewTraders"),
+        ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewTraders"),
         [&] { qv::loadTradeTable(*m_grid, m_ctx.tables.ActiveTradeTable(), m_rates, m_ctx.words, &m_rows); });
 }
 
 void frmViewTraders::Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& record) {
     m_ctx.errors.guard(
-        ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_AddOneTradeToGrid_ViewTraders"), [&] {
+        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneTradeToGrid_ViewTraders"), [&] {
             if (m_loaded) {
                 m_grid->insertRow(1);
                 m_rows.insertTop(record.TradeNum());
@@ -181,7 +180,7 @@ void frmViewTraders::Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& rec
 }
 
 void frmViewTraders::updateTradeStatus(int32_t tradeNum, const std::string& rawStatus, double executedLots) {
-    m_ctx.errors.guard(ErrorScope::ofClass(qv::kCAction), QStringLiteral("Act_UpdateStatus_Trade"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_UpdateStatus_Trade"), [&] {
         const int row = m_rows.rowOf(int64_t{tradeNum});
         if (row == 0)
             return;

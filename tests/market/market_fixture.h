@@ -2,6 +2,8 @@
 // instead of showing, and a market wired to a dispatcher as the terminal wires it.
 #pragma once
 
+#include "tests/common/error_env.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -110,12 +112,7 @@ inline ImageList testButtons() {
     return list;
 }
 
-struct Reporting {
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
-};
+using Reporting = qv::testing::ErrorEnv;
 
 // A market registered on a dispatcher, fed by message id and body.
 struct WiredMarket : Reporting {

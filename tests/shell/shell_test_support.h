@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include "tests/common/error_env.h"
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
@@ -15,14 +16,7 @@
 namespace qv::testing {
 
 // Every error box raised under this environment ends with "09:07:03".
-struct ShellEnv {
-    ShellEnv() { clock.setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))); }
-
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
-};
+using ShellEnv = PinnedErrorEnv;
 
 inline void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

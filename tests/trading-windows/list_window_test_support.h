@@ -3,6 +3,8 @@
 // sink), records made in a line, and clicks on grid cells through the viewport.
 #pragma once
 
+#include "tests/common/error_env.h"
+
 #include <QDateTime>
 #include <QHeaderView>
 #include <QTest>
@@ -29,9 +31,8 @@ namespace qv::testing {
 constexpr double kMar5 = 45356.0;
 constexpr double kAt090703 = 32823.0 / 86400.0;
 
-struct WindowEnv {
+struct WindowEnv : PinnedErrorEnv {
     WindowEnv() {
-        clock.setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
         words.insert(QStringLiteral("T001"), QStringLiteral("Trade No."));
         words.insert(QStringLiteral("T002"), QStringLiteral("Contract"));
         words.insert(QStringLiteral("T003"), QStringLiteral("Buy"));
@@ -60,10 +61,6 @@ struct WindowEnv {
     }
 
     QString imgFolder = QStringLiteral(QV_SOURCE_DIR "/assets/IMG");
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     WordDict words{errors};
     ImageList buttons{imgFolder, QStringLiteral("button")};
     MessageWindow messages{words, errors, imgFolder};

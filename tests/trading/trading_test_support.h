@@ -13,19 +13,13 @@
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
+#include "tests/common/error_env.h"
 #include "shell/message_box.h"
 
 namespace qv::testing {
 
 // Every error box raised under this environment ends with "09:07:03".
-struct TradingEnv {
-    TradingEnv() { clock.setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))); }
-
-    Clock clock;
-    RecordingMessageBoxService boxes;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
-};
+using TradingEnv = PinnedErrorEnv;
 
 // A body of n bytes, all NUL, into which fields are put at fixed offsets, little-endian.
 class ByteImage {
