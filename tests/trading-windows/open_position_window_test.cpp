@@ -307,6 +307,35 @@ TEST_F(OpenPositionWindow, ReconnectDisablesTheGridAndTheRefillDropsTicks) {
     EXPECT_EQ(window->tickCount(), 0);
 }
 
+TEST_F(OpenPositionWindow, TheWindowGoesByItsOwnStateNotByWhatTheCellsShow) {
+    env.words.insert("E037", "Contract");  // a language file that gives two headers one word
+    price("EURUSD", 1.2550, 1.2552);
+    addListed(position("R1", "EURUSD", "B", 2, 1.25));
+    addListed(position("R2", "EURUSD", "B", 1, 1.25));
+    load();
+    // Rows from the top: R2, R1.
+    clickCell(grid(), 2, PositionCol::RefNum);
+    ASSERT_TRUE(window->isTicked(2));
+    // Whatever else writes into the cells, the window knows which position each row holds, which
+    // are ticked and which figures it showed.
+    grid().setText(2, PositionCol::RefNum, "junk");
+    grid().setPicture(2, PositionCol::RefNum, QPixmap());
+    grid().setText(1, PositionCol::CurrentRate, "not a number");
+
+    pass();
+    EXPECT_EQ(grid().text(2, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(2, PositionCol::FloatingPL), "1,000.00");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(1, PositionCol::Contract).trimmed(), "EURUSD");
+    EXPECT_TRUE(window->isTicked(2));
+    EXPECT_EQ(window->tickCount(), 1);
+
+    QSignalSpy spy(window.get(), &frmViewAllOpenPos::tickedPositionDoubleClicked);
+    doubleClickCell(grid(), 2, PositionCol::CloseByDeal);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(2).toStringList(), QStringList({"R1"}));
+}
+
 TEST_F(OpenPositionWindow, NewTradeBringsTheWindowForward) {
     load();
     window->hide();
