@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/child_window.h"
+#include "dealing/dealing.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
@@ -41,6 +43,12 @@
 
 namespace qv {
 
+// The account windows (app/wire_account.cpp).
+struct AccountWindows;
+struct AccountWindowsDeleter {
+    void operator()(AccountWindows* windows) const;
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
@@ -64,12 +72,17 @@ public:
     frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
     frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
     frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
+    Dealing& dealing() { return m_dealing; }
+    frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
+    frmWarning* warningWindow() const { return m_warningWindow.get(); }
 
 private:
     void wireSessionToMainWindow();
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();
+    void wireDealing();
+    void wireAccount();
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -113,8 +126,17 @@ private:
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
 
+    // Dealing: the deal window and the position change notice.
+    Dealing m_dealing;
+    ChildWindow<frmAddTrade> m_dealWindow;
+    ChildWindow<frmWarning> m_warningWindow;
+    QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
+
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;
+
+    // The account windows, registered in m_windows by wireAccount().
+    std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
 };
 
 // A View-menu command shows its window (the set keeps the tick).
