@@ -121,6 +121,9 @@ void Terminal::wireSessionToMainWindow() {
     QObject::connect(&m_session, &SessionController::menuCheckedChanged, &m_main, &frmMain::setMenuChecked);
     QObject::connect(&m_session, &SessionController::connectionPictureChanged, &m_main,
                      &frmMain::setConnectionPicture);
+    // A refused or timed-out log-on keeps its menus until Disconnect, but no longer connects.
+    QObject::connect(&m_session, &SessionController::logOnAbandoned, &m_main,
+                     [this] { m_main.setStatusText(statusText(MenuState::LoggedOff, m_state, m_settings)); });
     QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_main,
                      [this] { m_main.Act_InitMenuWords_frmMain(m_words); });
 }

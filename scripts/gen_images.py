@@ -7,16 +7,22 @@
                       and two frames of data arriving (shown at random while reading)
   button1..6.png      grid pictures: 1 close by deal, 2 close by order, 3 contract suspended,
                       4 contract active, 5 price up, 6 price down
+  logo_demo.png       the demo site's logo at the top of the log-on dialog (white on the dialog's
+                      dark blue)
+  lang_eng.png, lang_chi.png, lang_tb.png
+                      each language's name in its own script, beside its option in the log-on
+                      dialog (dark text on the dialog's light card)
 
 Every shape is drawn on a 16-unit grid at eight times the target size and scaled down, which
-gives clean antialiased edges. Needs Pillow (Debian: python3-pil, hence the system python).
+gives clean antialiased edges; text is drawn with the DejaVu and WenQuanYi Micro Hei fonts that
+scripts/install-deps installs. Needs Pillow (Debian: python3-pil, hence the system python).
 Run it after changing a drawing; the picture files are its output and are committed with it.
 """
 
 import pathlib
 import struct
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 SUPERSAMPLE = 8
 
@@ -30,6 +36,12 @@ NAVY = (24, 60, 112, 255)
 BLUE = (30, 90, 190, 255)
 GREY = (85, 85, 85, 255)
 WHITE = (255, 255, 255, 255)
+INK = (29, 43, 58, 255)  # the log-on card's text colour
+
+FONT_FOLDER = pathlib.Path("/usr/share/fonts/truetype")
+LATIN_BOLD = FONT_FOLDER / "dejavu" / "DejaVuSans-Bold.ttf"
+LATIN = FONT_FOLDER / "dejavu" / "DejaVuSans.ttf"
+CJK = FONT_FOLDER / "wqy" / "wqy-microhei.ttc"
 
 
 class Canvas:
@@ -172,6 +184,47 @@ def price_down():
     return c.result()
 
 
+def font(path, size):
+    if not path.exists():
+        raise SystemExit(f"{path} is missing: run scripts/install-deps")
+    return ImageFont.truetype(str(path), size)
+
+
+def text_picture(text, font_path, height, colour):
+    """One line of text, cropped to its ink plus a pixel, drawn large and scaled down to height."""
+    big = font(font_path, height * SUPERSAMPLE)
+    left, top, right, bottom = big.getbbox(text)
+    pad = SUPERSAMPLE
+    image = Image.new("RGBA", (right - left + 2 * pad, bottom - top + 2 * pad), (0, 0, 0, 0))
+    ImageDraw.Draw(image).text((pad - left, pad - top), text, font=big, fill=colour)
+    width = max(1, round(image.width * height / image.height))
+    return image.convert("RGBa").resize((width, height), Image.LANCZOS).convert("RGBA")
+
+
+def language_name(text, font_path):
+    # The names sit beside 16 px option buttons: 16 px high, about the card labels' height.
+    return text_picture(text, font_path, 16, INK)
+
+
+def demo_logo():
+    # The emblem of the program icon beside the house's name, with the site marked DEMO beneath.
+    height = 84
+    mark = emblem(height)
+    name = text_picture("OSMERIA", LATIN_BOLD, 46, WHITE)
+    tag = text_picture("DEMO", LATIN_BOLD, 16, ORANGE)
+    gap = 16
+    width = height + gap + name.width
+    logo = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    logo.alpha_composite(mark, (0, 0))
+    text_left = height + gap
+    logo.alpha_composite(name, (text_left, 6))
+    logo.alpha_composite(tag, (text_left + 2, height - tag.height - 6))
+    rule_top = height - tag.height // 2 - 7
+    ImageDraw.Draw(logo).rectangle(
+        [text_left + tag.width + 10, rule_top, width - 2, rule_top + 2], fill=ORANGE)
+    return logo
+
+
 def write_ico(path, images):
     """ICO with one 32-bit DIB entry per size; every ICO reader accepts this form."""
     header = struct.pack("<HHH", 0, 1, len(images))
@@ -231,6 +284,10 @@ def main():
         "button4.png": active(),
         "button5.png": price_up(),
         "button6.png": price_down(),
+        "logo_demo.png": demo_logo(),
+        "lang_eng.png": language_name("English", LATIN),
+        "lang_chi.png": language_name("\u7b80\u4f53\u4e2d\u6587", CJK),
+        "lang_tb.png": language_name("\u7e41\u9ad4\u4e2d\u6587", CJK),
     }
     for name, img in pictures.items():
         img.save(out / name, optimize=True)

@@ -42,7 +42,9 @@ TcpClientSocket::TcpClientSocket(QObject* parent) : ClientSocket(parent) {
 
 void TcpClientSocket::onError(QAbstractSocket::SocketError error) {
     const bool wasConnected = m_established;
-    m_error = true;
+    // The error state is a connection that was up and broke (the heart-beat warns about it); a
+    // connect that never came up leaves the socket closed, and the log-on time-out speaks for it.
+    m_error = wasConnected;
     m_established = false;
     emit Error(winsockErrorCode(error, wasConnected), m_socket.errorString());
 }
@@ -66,7 +68,6 @@ ClientSocket::State TcpClientSocket::state() const {
 void TcpClientSocket::connectToServer(const QString& host, int port) {
     close();
     if (port < 0 || port > 65535) {
-        m_error = true;
         emit Error(SocketErrorCode::kConnectionRefused, tr("Port number is out of range"));
         return;
     }

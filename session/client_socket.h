@@ -29,6 +29,8 @@ int winsockErrorCode(QAbstractSocket::SocketError error, bool wasConnected);
 class ClientSocket : public QObject, public MessageSink {
     Q_OBJECT
 public:
+    // Error: an established connection broke and has not been closed yet. A connect that fails
+    // goes back to Closed.
     enum class State { Closed, Connecting, Connected, Closing, Error };
 
     using QObject::QObject;

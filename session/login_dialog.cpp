@@ -36,8 +36,10 @@ frmLogin::frmLogin(const QString& imgFolder, QWidget* parent) : QWidget(parent) 
         "#frmLogin { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #0d2a4a, stop:1 #061526); }"
         "#loginCard { background: #f7f9fc; border-radius: 10px; }"
         "#loginCard QLabel { color: #1d2b3a; }"
+        // The password shows a "*" for each character. A line edit takes its mask character when it
+        // is created, before it has its name, so the rule is one for every box of the card.
         "#loginCard QLineEdit { padding: 5px 6px; border: 1px solid #9fb0c2; border-radius: 4px; background: "
-        "white; }"
+        "white; lineedit-password-character: 42; }"
         "#loginCard QLineEdit:focus { border: 1px solid #2f74c0; }"
         "#loginCard QPushButton { padding: 6px 16px; border-radius: 4px; border: 1px solid #8aa0b8; "
         "background: #e9eef4; }"

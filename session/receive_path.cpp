@@ -1,5 +1,7 @@
 #include "session/receive_path.h"
 
+#include "shell/main_window.h"
+
 namespace qv {
 
 void connectReceivePath(ClientSocket& socket, ReceiveFramer& framer, MessageDispatcher& dispatcher,
@@ -12,7 +14,14 @@ void connectReceivePath(ClientSocket& socket, ReceiveFramer& framer, MessageDisp
             dispatcher.AnalyzeData(length, id, body);
     };
     framerHooks.onProxyAccepted = std::move(hooks.onProxyAccepted);
-    framerHooks.onTraffic = std::move(hooks.onTraffic);
+    if (hooks.onTraffic) {
+        // A handler may have closed the connection during the read (a refused log-on): the
+        // picture at its end then shows it closed, not idle.
+        framerHooks.onTraffic = [&socket, onTraffic = std::move(hooks.onTraffic)](int image) {
+            onTraffic(socket.state() == ClientSocket::State::Connected ? image
+                                                                       : frmMain::kPictureDisconnected);
+        };
+    }
     framerHooks.onFault = [&errors](const std::exception& fault) {
         errors.report(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("Winsock1_DataArrival"),
                       QString::fromLocal8Bit(fault.what()));

@@ -38,10 +38,25 @@ QDateTime dateTimeFromOle(double days) {
     // Beyond year 9999 or before year 100 the value is not a date the server can mean.
     if (!std::isfinite(days) || days > 2958465.999 || days < -657434.0)
         throw TerminalFault("the server time is not a date");
+    constexpr qint64 kMsecsPerDay = 86400000;
+    // The whole days count towards zero and the time of day is the positive fraction (-1.25 is
+    // 1899-12-29 06:00). The date and the time of day are put together as a wall time: adding the
+    // milliseconds to midnight instead would move the time by an hour on the days the clocks change.
     const double whole = std::trunc(days);
-    const auto msecsOfDay = static_cast<qint64>(std::llround(std::fabs(days - whole) * 86400000.0));
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
-    return QDateTime(date, QTime(0, 0)).addMSecs(msecsOfDay);
+    auto msecsOfDay = static_cast<qint64>(std::llround(std::fabs(days - whole) * double(kMsecsPerDay)));
+    QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    if (msecsOfDay >= kMsecsPerDay) {
+        msecsOfDay -= kMsecsPerDay;
+        date = date.addDays(1);
+    }
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecsOfDay));
+    const QDateTime local(date, time);
+    if (local.isValid())
+        return local;
+    // A wall time the local clocks skip (inside a spring-forward gap) is the moment it names under
+    // the offset in force before the gap, which is just past the gap.
+    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, offsetBefore).toLocalTime();
 }
 
 QDateTime G_CalSystemTime(const Clock& clock, const SessionState& state) {
@@ -136,13 +151,14 @@ void SessionController::mnuLogin_Click() {
 void SessionController::cmdOK_Click() {
     m_errors.guard(frmLoginScope(), QStringLiteral("cmdOK_Click"), [&] {
         emit menuCheckedChanged(kMnuLogin, false);
-        emit menuStateChanged(MenuState::LogOnInProgress);
 
         m_settings.LoginSite = m_login.loginSite();
         if (m_settings.LoginSite == QLatin1String("D"))
             m_loginFile.readDemoLink(m_settings);
         else
             m_loginFile.takeProductionLink(m_settings);
+        // Announced once the address is read: the status bar names the server being connected to.
+        emit menuStateChanged(MenuState::LogOnInProgress);
         m_loginFile.writeLastSite(m_settings.LoginSite);
 
         m_settings.LanguageFileName = m_login.Act_CheckLang_frmLogin();
@@ -177,7 +193,7 @@ void SessionController::TmrLogin_Timer() {
         if (!m_state.LoggedOn) {
             m_errors.boxes().show(
                 QStringLiteral("Server cannot be connected right now, please try again later."));
-            m_socket.close();
+            abandonLogOn();
         }
     });
 }
@@ -246,6 +262,9 @@ void SessionController::showLogonScreenClosed() {
 }
 
 void SessionController::onLogonAccepted() {
+    // A connection lost after 102 and before this answer left the attempts running: the next tick
+    // would close this connection in the middle of the load.
+    m_tmrReConnect.stop();
     m_state.LoggedOn = true;
     m_state.ReLogonFlag = true;
     showLogonScreenClosed();
@@ -259,8 +278,14 @@ void SessionController::onLogonAccepted() {
 void SessionController::onLogonRefused() {
     m_state.LoggedOn = false;
     m_login.TmrLogin().stop();
-    m_socket.close();
+    abandonLogOn();
     m_errors.boxes().show(QStringLiteral("Logon Failed"));
+}
+
+void SessionController::abandonLogOn() {
+    m_socket.close();
+    emit connectionPictureChanged(frmMain::kPictureDisconnected);
+    emit logOnAbandoned();
 }
 
 void SessionController::onReLogonAccepted() {

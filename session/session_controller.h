@@ -123,6 +123,9 @@ signals:
     void menuEnabledChanged(const QString& name, bool enabled);
     void menuCheckedChanged(const QString& name, bool checked);
     void connectionPictureChanged(int image);
+    // The log-on was refused (16) or timed out unanswered: the socket is closed and nothing more
+    // happens until the user disconnects.
+    void logOnAbandoned();
     void menuWordsChanged();
 
     // For the windows and tables above the session; see the order at the top of this file.
@@ -147,6 +150,8 @@ private:
     void sendLogon();
     void onLogonAccepted();
     void onLogonRefused();
+    // A refused or timed-out log-on: the socket closed, the disconnected picture, the announcement.
+    void abandonLogOn();
     void onReLogonAccepted();
     void onSystemDay(double serverTime);
     void onSystemParameter(const FieldReader& body);

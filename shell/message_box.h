@@ -1,12 +1,19 @@
 // The message-box service every window and routine uses for its boxes. In the program boxes are
 // shown without a nested event loop, so a box raised while a message, a timer tick or a click is
 // being handled never lets another event in half way; tests install the recorder instead.
+// At most one box per distinct text is open: a repeat while it is up brings that box forward, so
+// a terminal left alone with a lost connection, or a stream of broken messages, does not pile up
+// boxes. The caller may name what makes texts the same (the standard error boxes leave out the
+// time they carry).
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+class QMessageBox;
 
 namespace qv {
 
@@ -15,9 +22,11 @@ public:
     enum class Icon { None, Information, Warning, Critical };
 
     virtual ~MessageBoxService() = default;
-    // Shows a box with one OK button. Returns at once.
+    // Shows a box with one OK button. Returns at once. Boxes with the same identity (the text
+    // itself when it is empty) are one box: a repeat while it is open takes the newer text and
+    // comes forward.
     virtual void show(const QString& text, const QString& title = QStringLiteral("Quorvane"),
-                      Icon icon = Icon::None) = 0;
+                      Icon icon = Icon::None, const QString& identity = QString()) = 0;
 };
 
 // Window-modal boxes opened with QMessageBox::open(): they do not block the caller.
@@ -25,10 +34,12 @@ class QtMessageBoxService : public MessageBoxService {
 public:
     explicit QtMessageBoxService(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
-    void show(const QString& text, const QString& title, Icon icon) override;
+    void show(const QString& text, const QString& title, Icon icon, const QString& identity) override;
 
 private:
     QPointer<QWidget> m_parent;
+    // The open boxes by identity; a closed box deletes itself and its entry reads null.
+    QHash<QString, QPointer<QMessageBox>> m_open;
 };
 
 // Keeps every box that would have been shown.
@@ -38,9 +49,10 @@ public:
         QString text;
         QString title;
         Icon icon;
+        QString identity;
     };
-    void show(const QString& text, const QString& title, Icon icon) override {
-        m_shown.push_back({text, title, icon});
+    void show(const QString& text, const QString& title, Icon icon, const QString& identity) override {
+        m_shown.push_back({text, title, icon, identity});
     }
     const std::vector<Shown>& shown() const { return m_shown; }
     QString lastText() const { return m_shown.empty() ? QString() : m_shown.back().text; }

@@ -191,24 +191,44 @@ private:
     size_t m_used = 0;
 };
 
-QString rateText(double value) {
-    return QString::number(value, 'f', 6);
-}
-
-QString amountText(double value) {
-    QLocale english(QLocale::English);
-    const QString text = english.toString(value, 'f', 2);
-    return text == QLatin1String("-0.00") ? QStringLiteral("0.00") : text;
-}
-
-// A cell's text formatted again; a text that is no number stays as it is.
-QString reformat(const QString& text, QString (*format)(double)) {
+// A cell's text formatted again in the refresh's format; a text that is no number stays as it is.
+template <typename Format>
+void reformat(GridModel& grid, int row, int col, Format format) {
     bool ok = false;
-    const double value = QLocale(QLocale::English).toDouble(text.trimmed(), &ok);
-    return ok ? format(value) : text;
+    const double value = QLocale(QLocale::English).toDouble(grid.cell(row, col).text.trimmed(), &ok);
+    if (ok)
+        grid.setTextLatin1(row, col, format(value));
 }
 
 }  // namespace
+
+std::string_view PositionFigureText::rate(double value) {
+    m_rate.format(value, 6);
+    return m_rate.view();
+}
+
+std::string_view PositionFigureText::amount(double value) {
+    m_plain.format(value, 2);
+    std::string_view digits = m_plain.view();
+    if (digits == "-0.00")
+        digits = "0.00";
+    size_t out = 0;
+    size_t start = 0;
+    if (!digits.empty() && digits[0] == '-') {
+        m_amount[out++] = '-';
+        start = 1;
+    }
+    const size_t point = digits.find('.');
+    const size_t intEnd = point == std::string_view::npos ? digits.size() : point;
+    for (size_t i = start; i < intEnd && out + 2 < sizeof m_amount; ++i) {
+        if (i > start && (intEnd - i) % 3 == 0)
+            m_amount[out++] = ',';
+        m_amount[out++] = digits[i];
+    }
+    for (size_t i = intEnd; i < digits.size() && out + 1 < sizeof m_amount; ++i)
+        m_amount[out++] = digits[i];
+    return {m_amount, out};
+}
 
 int16_t codeToInt16(std::string_view code) {
     const CleanText<32> clean(code);
@@ -248,6 +268,9 @@ int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& c
         const CleanText<1> side(positions.value(sideCol).text());
         const bool buy = side.view() == "B";
         const double picked = (figures.quoteMethod == figures.tradingCcy) == buy ? figures.bid : figures.ask;
+        // A price that is no number (a broken snapshot record) is no price: the figures stay.
+        if (!std::isfinite(picked))
+            continue;
         if (sameAtSixDecimals(positions.value(currentCol).number(), picked))
             continue;
         const double lots = positions.value(lotsCol).number();
@@ -337,17 +360,20 @@ void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::Re
                 positions.valueAt(i, rateCol).number(), positions.valueAt(i, plCol).number()};
         }
 
+        qv::PositionFigureText text;
+        const auto rate = [&text](double value) { return text.rate(value); };
+        const auto amount = [&text](double value) { return text.amount(value); };
         grid.setRows(static_cast<int>(count) + 1);
         for (int row = 1; row < grid.rows(); ++row) {
             const QString cell = grid.cell(row, refColumn).text;
             const auto it = byRef.find(cell.trimmed().toStdString());
             if (it != byRef.end()) {
-                grid.setText(row, rateColumn, qv::rateText(it->second.rate));
-                grid.setText(row, plColumn, qv::amountText(it->second.pl));
+                grid.setTextLatin1(row, rateColumn, text.rate(it->second.rate));
+                grid.setTextLatin1(row, plColumn, text.amount(it->second.pl));
                 continue;
             }
-            grid.setText(row, rateColumn, qv::reformat(grid.cell(row, rateColumn).text, qv::rateText));
-            grid.setText(row, plColumn, qv::reformat(grid.cell(row, plColumn).text, qv::amountText));
+            qv::reformat(grid, row, rateColumn, rate);
+            qv::reformat(grid, row, plColumn, amount);
         }
         grid.setRows(static_cast<int>(count) + 2);
     });

@@ -1,12 +1,11 @@
 #include "trading/view_all_open_pos_window.h"
 
-#include <QLocale>
 #include <QPushButton>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "market/fixed_text.h"
-#include "market/rate_text.h"
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
@@ -20,51 +19,19 @@ namespace PositionCol = qv::PositionCol;
 
 namespace {
 
-
-// The refresh formats, written without allocating: a P&L pass may rewrite every row.
-class FigureText {
-public:
-    // "0.000000"
-    std::string_view rate(double value) {
-        m_rate.format(value, 6);
-        return m_rate.view();
+// A rate the row showed with `decimals` decimals before its first refresh, in the refresh's six:
+// the digits it showed with zeros added, as re-formatting the shown text gives. Shown with more
+// decimals, or as a plain number, the rate is rounded to six.
+QString sixDecimalsOf(double rate, int decimals, qv::PositionFigureText& text) {
+    constexpr int kRefreshDecimals = 6;
+    if (decimals < 0 || decimals > kRefreshDecimals) {
+        const std::string_view six = text.rate(rate);
+        return QString::fromLatin1(six.data(), static_cast<qsizetype>(six.size()));
     }
-
-    // "#,###,###,##0.00"; a value that rounds to zero shows without a sign.
-    std::string_view amount(double value) {
-        m_plain.format(value, 2);
-        std::string_view digits = m_plain.view();
-        if (digits == "-0.00")
-            digits = "0.00";
-        size_t out = 0;
-        size_t start = 0;
-        if (!digits.empty() && digits[0] == '-') {
-            m_buf[out++] = '-';
-            start = 1;
-        }
-        const size_t point = digits.find('.');
-        const size_t intEnd = point == std::string_view::npos ? digits.size() : point;
-        for (size_t i = start; i < intEnd && out + 2 < sizeof m_buf; ++i) {
-            if (i > start && (intEnd - i) % 3 == 0)
-                m_buf[out++] = ',';
-            m_buf[out++] = digits[i];
-        }
-        for (size_t i = intEnd; i < digits.size() && out + 1 < sizeof m_buf; ++i)
-            m_buf[out++] = digits[i];
-        return {m_buf, out};
-    }
-
-private:
-    qv::RateText m_rate;
-    qv::RateText m_plain;
-    char m_buf[512];
-};
-
-// A cell text read back as a number; the refresh re-formats what it cannot match to a position.
-bool readNumber(const QString& text, double& value) {
-    bool ok = false;
-    value = QLocale(QLocale::English).toDouble(text.trimmed(), &ok);
-    return ok;
+    const QString shown = qv::listcell::fixed(rate, decimals);
+    if (shown.isEmpty())
+        return shown;
+    return shown + QString(kRefreshDecimals - decimals, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -78,16 +45,16 @@ frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidg
     qv::TradingTables& tables = m_ctx.tables;
     connect(&tables, &qv::TradingTables::positionAdded, this,
             [this](const COpenPosition& record, qv::RecordOrigin origin) {
-                if (origin == qv::RecordOrigin::New && m_loaded)
-                    Act_AddOneOpenPosToGrid_ViewAllOpenPos(record);
-            });
-    connect(&tables, &qv::TradingTables::positionRemoved, this,
-            [this](const std::string& reference) { removePositionRow(reference); });
-    // Freed table rows may be reused for others: what the refresh knew of table positions goes.
+        m_byPosition.clear();
+        if (origin == qv::RecordOrigin::New && m_loaded)
+            Act_AddOneOpenPosToGrid_ViewAllOpenPos(record);
+    });
     connect(&tables, &qv::TradingTables::tableEmptied, this, [this](qv::TradingList list) {
         if (list == qv::TradingList::OpenPositions)
             m_byPosition.clear();
     });
+    connect(&tables, &qv::TradingTables::positionRemoved, this,
+            [this](const std::string& reference) { removePositionRow(reference); });
     connect(&tables, &qv::TradingTables::floatingPLRecalculated, this, [this] { DisplayOpenPositions(); });
     connect(&tables, &qv::TradingTables::newTradeArriving, this, [this] {
         if (!m_loaded)
@@ -129,9 +96,11 @@ void frmViewAllOpenPos::setGridEnabled(bool enabled) {
 void frmViewAllOpenPos::resetIndex() {
     m_byPosition.clear();
     m_rows.clear();
+    m_seqOfRow.clear();
+    m_info.clear();
     m_shown.clear();
     m_unrefreshed.clear();
-    m_tickCount = 0;
+    m_ticked.clear();
 }
 
 void frmViewAllOpenPos::Act_Init_ViewAllOpenPos() {
@@ -172,187 +141,263 @@ void frmViewAllOpenPos::writeRow(int row, const COpenPosition& p, bool loading) 
     m_grid->setText(row, PositionCol::ValueDate, date(p.ValueDate()));
 }
 
-void frmViewAllOpenPos::indexTopRow(const std::string& reference, double rate, double pl) {
+// The index takes a row inserted at row 1, with what the window knows of it.
+frmViewAllOpenPos::RowIndex::Seq frmViewAllOpenPos::appendIndexTop(Row row) {
     m_byPosition.clear();
-    const RowIndex::Seq seq = m_rows.insertTop(reference);
-    if (seq >= m_shown.size())
+    const RowIndex::Seq seq = m_rows.insertTop(row.info.reference);
+    if (seq >= m_info.size()) {
+        m_info.resize(seq + 1);
         m_shown.resize(seq + 1);
-    m_shown[seq] = {rate, pl, false};
+    }
+    m_seqOfRow.push_front(seq);
+    m_info[seq] = std::move(row.info);
+    m_shown[seq] = row.shown;
+    return seq;
+}
+
+// A new row at the top: the grid shows the position, the window remembers what the row shows.
+void frmViewAllOpenPos::addTopRow(const COpenPosition& p, bool loading) {
+    using namespace qv::listcell;
+    Row row;
+    row.info.reference = qv::cleanText(p.ReferenceID());
+    const std::string_view reference = p.ReferenceID();
+    row.info.listedReference = clean(reference.substr(0, reference.find('\0')));
+    row.info.contract = stored(p.ContractFx());
+    row.info.rateDecimals = loading ? m_rates.decimals(p.ContractFx()) : -1;
+    row.shown = {p.CurrentRate(), p.FloatingPL(), false};
+
+    m_grid->insertRow(1);
+    const RowIndex::Seq seq = appendIndexTop(std::move(row));
     m_unrefreshed.push_back(seq);
+    writeRow(1, p, loading);
+    if (m_ticked.count(m_info[seq].reference))
+        showTick(1, true);
 }
 
 void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(),
-                       QStringLiteral("Act_LoadAllOpenPosToGrid_ViewAllOpenPos"), [&] {
-                           struct RedrawOn {
-                               qv::Grid& grid;
-                               ~RedrawOn() { grid.setRedraw(true); }
-                           } redrawOn{*m_grid};
-                           m_grid->setRedraw(false);
-                           const qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
-                           const int refCol = table.columnIndex("RefNum");
-                           const int contractCol = table.columnIndex("ContractFx");
-                           const int sideCol = table.columnIndex("BuySellCode");
-                           const int lotsCol = table.columnIndex("Lots");
-                           const int rateCol = table.columnIndex("Rate");
-                           const int tradeDateCol = table.columnIndex("TradeDate");
-                           const int valueDateCol = table.columnIndex("ValueDate");
-                           const int currentCol = table.columnIndex("CurrentRate");
-                           const int plCol = table.columnIndex("FloatingPL");
-                           using namespace qv::listcell;
-                           const size_t count = table.recordCount();
-                           for (size_t i = 0; i < count; ++i) {
-                               COpenPosition p;
-                               p.setReferenceID(textOf(table.valueAt(i, refCol)));
-                               p.setContractFx(textOf(table.valueAt(i, contractCol)));
-                               p.setBuySellCode(textOf(table.valueAt(i, sideCol)));
-                               p.setLots(numberOf(table.valueAt(i, lotsCol)));
-                               p.setRate(numberOf(table.valueAt(i, rateCol)));
-                               p.setTradeDate(numberOf(table.valueAt(i, tradeDateCol)));
-                               p.setValueDate(numberOf(table.valueAt(i, valueDateCol)));
-                               p.setCurrentRate(numberOf(table.valueAt(i, currentCol)));
-                               p.setFloatingPL(numberOf(table.valueAt(i, plCol)));
-                               m_grid->insertRow(1);
-                               indexTopRow(qv::cleanText(p.ReferenceID()), p.CurrentRate(), p.FloatingPL());
-                               writeRow(1, p, true);
-                           }
-                       });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadAllOpenPosToGrid_ViewAllOpenPos"),
+                       [&] {
+        qv::RedrawPause pause(*m_grid);
+        const qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
+        const int refCol = table.columnIndex("RefNum");
+        const int contractCol = table.columnIndex("ContractFx");
+        const int sideCol = table.columnIndex("BuySellCode");
+        const int lotsCol = table.columnIndex("Lots");
+        const int rateCol = table.columnIndex("Rate");
+        const int tradeDateCol = table.columnIndex("TradeDate");
+        const int valueDateCol = table.columnIndex("ValueDate");
+        const int currentCol = table.columnIndex("CurrentRate");
+        const int plCol = table.columnIndex("FloatingPL");
+        using namespace qv::listcell;
+        const size_t count = table.recordCount();
+        for (size_t i = 0; i < count; ++i) {
+            COpenPosition p;
+            p.setReferenceID(textOf(table.valueAt(i, refCol)));
+            p.setContractFx(textOf(table.valueAt(i, contractCol)));
+            p.setBuySellCode(textOf(table.valueAt(i, sideCol)));
+            p.setLots(numberOf(table.valueAt(i, lotsCol)));
+            p.setRate(numberOf(table.valueAt(i, rateCol)));
+            p.setTradeDate(numberOf(table.valueAt(i, tradeDateCol)));
+            p.setValueDate(numberOf(table.valueAt(i, valueDateCol)));
+            p.setCurrentRate(numberOf(table.valueAt(i, currentCol)));
+            p.setFloatingPL(numberOf(table.valueAt(i, plCol)));
+            addTopRow(p, true);
+        }
+    });
 }
 
 void frmViewAllOpenPos::Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPosition& record) {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOpenPosToGrid_ViewAllOpenPos"), [&] {
-            m_grid->insertRow(1);
-            indexTopRow(qv::cleanText(record.ReferenceID()), record.CurrentRate(), record.FloatingPL());
-            writeRow(1, record, false);
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOpenPosToGrid_ViewAllOpenPos"),
+                       [&] { addTopRow(record, false); });
 }
 
 void frmViewAllOpenPos::removePositionRow(const std::string& reference) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
-                       [&] {
-                           m_byPosition.clear();
-                           const int row = m_rows.removeTop(qv::cleanText(reference));
-                           if (row > 0 && row < m_grid->rows() - 1)
-                               m_grid->removeRow(row);
-                       });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"), [&] {
+        m_byPosition.clear();
+        const std::string key = qv::cleanText(reference);
+        const int row = m_rows.removeTop(key);
+        if (isDataRow(row))
+            m_seqOfRow.erase(m_seqOfRow.begin() + (row - 1));
+        if (row > 0 && row < m_grid->rows() - 1)
+            m_grid->removeRow(row);
+        // A position that has left the list is no longer ticked.
+        if (!m_rows.seqsOf(key))
+            m_ticked.erase(key);
+    });
 }
 
 void frmViewAllOpenPos::DisplayOpenPositions() {
     if (!m_loaded)
         return;
-    qv::RecordTable& positions = m_ctx.tables.OpenPositionTable();
-    if (positions.empty())
+    if (m_ctx.tables.OpenPositionTable().empty())
         return;
-    const qv::WordDict& w = m_ctx.words;
-    const int refCol = m_FieldColumn.value(w.G_ReturnWords(QStringLiteral("E036")), -1);
-    const int rateCol = m_FieldColumn.value(w.G_ReturnWords(QStringLiteral("E037")), -1);
-    const int plCol = m_FieldColumn.value(w.G_ReturnWords(QStringLiteral("E038")), -1);
-    if (refCol < 0 || rateCol < 0 || plCol < 0)
-        return;
-    bool done = false;
-    if (!m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), QStringLiteral("DisplayOpenPositions"),
-                                 [&] { done = refreshRows(refCol, rateCol, plCol); }))
-        return;
-    if (done)
-        return;
-    // The grid no longer mirrors the table row for row (a reconnect is filling it again): the full
-    // routine sizes the grid to the table and matches every row by its reference.
-    CMsgHandler::DisplayOpenPositions(m_ctx.errors, m_grid->cells(), positions, refCol, rateCol, plCol);
-    rebuildIndexFromGrid();
+    m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), QStringLiteral("DisplayOpenPositions"), [&] {
+        if (!refreshRows())
+            refreshWholeGrid();
+    });
 }
 
 // The grid holds one row per position (the index knows each row's reference): only the rows whose
 // figures changed since they were last shown are written, found through the index.
-bool frmViewAllOpenPos::refreshRows(int refCol, int rateCol, int plCol) {
+bool frmViewAllOpenPos::refreshRows() {
     qv::RecordTable& positions = m_ctx.tables.OpenPositionTable();
     const size_t count = positions.recordCount();
-    // The index knows the references of the reference column only.
-    if (refCol != PositionCol::RefNum || static_cast<size_t>(m_grid->rows()) != count + 2 ||
-        static_cast<size_t>(m_rows.size()) != count)
+    if (static_cast<size_t>(m_grid->rows()) != count + 2 || static_cast<size_t>(m_rows.size()) != count)
         return false;
     const int tableRef = positions.columnIndex("RefNum");
     const int tableRate = positions.columnIndex("CurrentRate");
     const int tablePL = positions.columnIndex("FloatingPL");
     qv::GridModel& cells = m_grid->cells();
-    const bool redraw = cells.redraw();
-    cells.setRedraw(false);
-    struct RestoreRedraw {
-        qv::GridModel& cells;
-        bool on;
-        ~RestoreRedraw() { cells.setRedraw(on); }
-    } restore{cells, redraw};
+    qv::RedrawPause pause(*m_grid);
 
-    FigureText text;
+    qv::PositionFigureText text;
+    if (positions.filter() != m_byPositionFilter || positions.sort() != m_byPositionSort) {
+        m_byPosition.clear();
+        m_byPositionFilter = positions.filter();
+        m_byPositionSort = positions.sort();
+    }
     m_byPosition.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        PositionRows& known = m_byPosition[i];
-        const qv::FieldValue* refCell = &positions.valueAt(i, tableRef);
-        if (known.refCell != refCell) {
-            known.refCell = refCell;
-            known.rateCell = &positions.valueAt(i, tableRate);
-            known.plCell = &positions.valueAt(i, tablePL);
-            known.seqs = m_rows.seqsOf(qv::CleanText<10>(qv::listcell::textOf(*refCell)).view());
+        KnownPosition& known = m_byPosition[i];
+        if (!known.known) {
+            const std::string_view reference = qv::listcell::textOf(positions.valueAt(i, tableRef));
+            known.known = true;
+            known.seqs = m_rows.seqsOf(qv::CleanText<10>(reference).view());
         }
-        const auto* seqs = known.seqs;
-        if (!seqs)
+        if (!known.seqs)
             continue;
-        const double rate = qv::listcell::numberOf(*known.rateCell);
-        const double pl = qv::listcell::numberOf(*known.plCell);
-        for (const RowIndex::Seq seq : *seqs) {
+        const double rate = qv::listcell::numberOf(positions.valueAt(i, tableRate));
+        const double pl = qv::listcell::numberOf(positions.valueAt(i, tablePL));
+        for (const RowIndex::Seq seq : *known.seqs) {
             ShownFigures& shown = m_shown[seq];
             if (shown.refreshed && shown.rate == rate && shown.pl == pl)
                 continue;
             const int row = m_rows.rowOfSeq(seq);
-            cells.setTextLatin1(row, rateCol, text.rate(rate));
-            cells.setTextLatin1(row, plCol, text.amount(pl));
-            shown = {rate, pl, true};
+            cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(rate));
+            cells.setTextLatin1(row, PositionCol::FloatingPL, text.amount(pl));
+            shown.rate = rate;
+            shown.pl = pl;
+            shown.refreshed = true;
         }
     }
     // Rows that no position matched keep their figures, in the refresh's formats.
     for (const RowIndex::Seq seq : m_unrefreshed) {
-        if (!m_rows.isLive(seq) || m_shown[seq].refreshed)
-            continue;
-        const int row = m_rows.rowOfSeq(seq);
-        double value = 0;
-        if (readNumber(cells.cell(row, rateCol).text, value))
-            cells.setTextLatin1(row, rateCol, text.rate(value));
-        if (readNumber(cells.cell(row, plCol).text, value))
-            cells.setTextLatin1(row, plCol, text.amount(value));
-        m_shown[seq].refreshed = true;
-        m_shown[seq].rate = m_shown[seq].pl = std::numeric_limits<double>::quiet_NaN();
+        if (m_rows.isLive(seq) && !m_shown[seq].refreshed)
+            showReformatted(m_rows.rowOfSeq(seq), m_info[seq], m_shown[seq], text);
     }
     m_unrefreshed.clear();
     return true;
 }
 
-void frmViewAllOpenPos::rebuildIndexFromGrid() {
-    resetIndex();
-    // From the bottom up, so that the upper of two rows with one reference is the newer.
-    for (int row = m_grid->rows() - 2; row >= 1; --row) {
-        const RowIndex::Seq seq =
-            m_rows.insertTop(qv::cleanText(m_grid->text(row, PositionCol::RefNum).toStdString()));
-        m_shown.resize(seq + 1);
-        m_shown[seq] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(),
-                        true};
+void frmViewAllOpenPos::showReformatted(int row, const RowInfo& info, ShownFigures& shown,
+                                        qv::PositionFigureText& text) {
+    if (info.blank || shown.refreshed)
+        return;
+    m_grid->setText(row, PositionCol::CurrentRate, sixDecimalsOf(shown.rate, info.rateDecimals, text));
+    m_grid->cells().setTextLatin1(row, PositionCol::FloatingPL, text.amount(shown.pl));
+    // What the cells show now is rounded: the next refresh writes them whatever the figures are.
+    shown = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), true};
+}
+
+// The grid no longer holds one row per position (the table was emptied and is being filled again
+// by a reload): as many rows as positions, the surplus going from the bottom or blank rows added
+// there; each row shows the figures of the position of its reference, or its own figures in the
+// refresh's formats when no position has it. The ticks of the rows that stay are kept.
+void frmViewAllOpenPos::refreshWholeGrid() {
+    qv::RecordTable& positions = m_ctx.tables.OpenPositionTable();
+    const size_t count = positions.recordCount();
+    struct Figures {
+        double rate;
+        double pl;
+    };
+    std::unordered_map<std::string, Figures> byReference;
+    const int tableRef = positions.columnIndex("RefNum");
+    const int tableRate = positions.columnIndex("CurrentRate");
+    const int tablePL = positions.columnIndex("FloatingPL");
+    byReference.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The last of two rows with one reference wins, as a scan of the whole table would.
+        byReference[qv::cleanText(qv::listcell::textOf(positions.valueAt(i, tableRef)))] = {
+            qv::listcell::numberOf(positions.valueAt(i, tableRate)),
+            qv::listcell::numberOf(positions.valueAt(i, tablePL))};
     }
-    m_tickCount = countTicks();
+
+    std::vector<Row> rows;
+    rows.reserve(count);
+    for (size_t r = 0; r < m_seqOfRow.size() && rows.size() < count; ++r) {
+        const RowIndex::Seq seq = m_seqOfRow[r];
+        rows.push_back({std::move(m_info[seq]), m_shown[seq]});
+    }
+    while (rows.size() < count) {
+        Row blank;
+        blank.info.blank = true;
+        blank.shown.refreshed = true;
+        rows.push_back(std::move(blank));
+    }
+
+    qv::RedrawPause pause(*m_grid);
+    qv::GridModel& cells = m_grid->cells();
+    qv::PositionFigureText text;
+    cells.setRows(static_cast<int>(count) + 1);
+    for (int row = 1; row <= static_cast<int>(count); ++row) {
+        Row& state = rows[static_cast<size_t>(row - 1)];
+        const auto found = state.info.blank ? byReference.end() : byReference.find(state.info.reference);
+        if (found == byReference.end()) {
+            showReformatted(row, state.info, state.shown, text);
+            continue;
+        }
+        cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(found->second.rate));
+        cells.setTextLatin1(row, PositionCol::FloatingPL, text.amount(found->second.pl));
+        state.shown = {found->second.rate, found->second.pl, true};
+    }
+    cells.setRows(static_cast<int>(count) + 2);
+
+    // The index again, from the bottom up, so that the upper of two rows with one reference is the
+    // newer; a ticked position whose rows all went is no longer ticked.
+    const std::set<std::string> ticked = std::move(m_ticked);
+    resetIndex();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (ticked.count(it->info.reference))
+            m_ticked.insert(it->info.reference);
+        appendIndexTop(std::move(*it));
+    }
 }
 
 bool frmViewAllOpenPos::isTicked(int row) const {
-    return row >= 1 && row < m_grid->rows() && !m_grid->picture(row, PositionCol::RefNum).isNull();
+    return isDataRow(row) && m_ticked.count(infoOfRow(row).reference) > 0;
 }
 
-int frmViewAllOpenPos::countTicks() const {
-    int ticked = 0;
-    for (int row = 1; row < m_grid->rows(); ++row)
-        ticked += isTicked(row) ? 1 : 0;
-    return ticked;
+int frmViewAllOpenPos::tickCount() const {
+    int rows = 0;
+    for (const std::string& reference : m_ticked) {
+        if (const auto* seqs = m_rows.seqsOf(reference))
+            rows += static_cast<int>(seqs->size());
+    }
+    return rows;
 }
 
-void frmViewAllOpenPos::setTick(int row, bool on) {
+void frmViewAllOpenPos::showTick(int row, bool on) {
     m_grid->setPicture(row, PositionCol::RefNum, on ? m_tick : QPixmap());
     m_grid->setPictureAlignment(row, PositionCol::RefNum, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// Ticks or unticks a position: every row of its reference shows it.
+void frmViewAllOpenPos::setTicked(const std::string& reference, bool on) {
+    if (on)
+        m_ticked.insert(reference);
+    else
+        m_ticked.erase(reference);
+    if (const auto* seqs = m_rows.seqsOf(reference)) {
+        for (const RowIndex::Seq seq : *seqs)
+            showTick(m_rows.rowOfSeq(seq), on);
+    }
+}
+
+void frmViewAllOpenPos::clearTicks() {
+    const std::set<std::string> ticked = std::move(m_ticked);
+    m_ticked.clear();
+    for (const std::string& reference : ticked)
+        setTicked(reference, false);
 }
 
 // A failing click shows nothing: it only leaves the ticks as they were.
@@ -363,40 +408,34 @@ void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
             if (m_tick.isNull())
                 return;
         }
-        m_tickCount = countTicks();
         if (col != PositionCol::RefNum)
             return;
-        const int lastRow = m_grid->rows() - 1;
         if (row == 0) {
-            for (int r = 1; r <= lastRow; ++r)
-                setTick(r, false);
-            m_tickCount = 0;
+            clearTicks();
             return;
         }
-        if (row < 1 || row >= lastRow)
+        if (!isDataRow(row))
             return;
-        if (m_tickCount == 0)
-            m_selectedContract = m_grid->text(row, PositionCol::Contract);
-        if (isTicked(row)) {
-            setTick(row, false);
-            --m_tickCount;
-        } else if (m_grid->text(row, PositionCol::Contract) == m_selectedContract) {
-            setTick(row, true);
-            ++m_tickCount;
-        }
+        const RowInfo& info = infoOfRow(row);
+        if (m_ticked.empty())
+            m_selectedContract = info.contract;
+        if (m_ticked.count(info.reference))
+            setTicked(info.reference, false);
+        else if (info.contract == m_selectedContract)
+            setTicked(info.reference, true);
     } catch (...) {
     }
 }
 
 void frmViewAllOpenPos::gridViewAllOpenPos_DblClick(int row, int col) {
     m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewAllOpenPos_DblClick"), [&] {
-        m_tickCount = countTicks();
         if (!isTicked(row))
             return;
         QStringList references;
-        for (int r = 1; r < m_grid->rows(); ++r)
+        for (int r = 1; isDataRow(r); ++r) {
             if (isTicked(r))
-                references << qv::listcell::clean(m_grid->text(r, PositionCol::RefNum).toStdString());
+                references << infoOfRow(r).listedReference;
+        }
         emit tickedPositionDoubleClicked(row, col, references);
     });
 }

@@ -2,14 +2,19 @@
 // and floating P&L, kept current after each floating P&L pass, positions added and removed row by
 // row. The user ticks positions of one contract in the reference column; a double click on a ticked
 // row is announced for the liquidation. The main window creates it when the initial load completes.
+// The window keeps what it shows in its own state (the position of each row, the figures its cells
+// show, the ticked references); the grid only displays it, and nothing is read back from the cells.
 #pragma once
 
 #include <QHash>
 #include <QPixmap>
 #include <QStringList>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "trading/floating_pl.h"
 #include "trading/list_window_common.h"
 
 class COpenPosition;
@@ -53,7 +58,8 @@ public:
     void setGridEnabled(bool enabled);
 
     qv::Grid* gridViewAllOpenPos() const { return grid(); }
-    // m_FieldColumn: header word to column number, the first column with a word winning.
+    // m_FieldColumn: header word to column number, the first column with a word winning. Kept for
+    // those who look columns up by their header; the window itself uses PositionCol.
     const QHash<QString, int>& fieldColumn() const { return m_FieldColumn; }
 
     void Act_Init_ViewAllOpenPos();
@@ -69,8 +75,10 @@ public:
     // The tick selection, with the row and column under the mouse.
     void gridViewAllOpenPos_Click(int row, int col);
     void gridViewAllOpenPos_DblClick(int row, int col);
+    // Whether the row's position is ticked.
     bool isTicked(int row) const;
-    int tickCount() const { return m_tickCount; }
+    // The rows that show a tick.
+    int tickCount() const;
     const QString& selectedContract() const { return m_selectedContract; }
 
 signals:
@@ -82,38 +90,57 @@ signals:
 private:
     using RowIndex = qv::GridRowIndex<std::string, qv::TextKeyHash>;
 
-    // What the rate and P&L cells of a row show: the figures last written there, or not yet in
-    // the refresh's formats.
+    // What the window knows of one grid row: the position it shows...
+    struct RowInfo {
+        std::string reference;    // NULs as blanks, trimmed: the key of the index and of the ticks
+        QString listedReference;  // as the liquidation is told it
+        QString contract;         // as the row shows it: the ticks keep to one contract
+        int rateDecimals = -1;    // the rate's decimals before the first refresh (-1: a plain number)
+        bool blank = false;       // a row the whole-grid refresh added at the bottom: it shows nothing
+    };
+    // ...and the figures its rate and P&L cells show, apart, since every refresh reads them.
     struct ShownFigures {
         double rate = 0;
         double pl = 0;
-        bool refreshed = false;
+        bool refreshed = false;  // the two cells are in the refresh's formats
+    };
+    struct Row {
+        RowInfo info;
+        ShownFigures shown;
+    };
+
+    // The rows of the index that the refresh found for each table row. The table changes shape
+    // only through the trading tables, which announce it; the cache goes then, when the table's
+    // filter or sort changes, and whenever the index changes.
+    struct KnownPosition {
+        bool known = false;
+        const std::vector<RowIndex::Seq>* seqs = nullptr;
     };
 
     void writeRow(int row, const COpenPosition& position, bool loading);
-    void indexTopRow(const std::string& reference, double rate, double pl);
+    void addTopRow(const COpenPosition& position, bool loading);
     void resetIndex();
-    bool refreshRows(int refCol, int rateCol, int plCol);
-    void rebuildIndexFromGrid();
-    int countTicks() const;
-    void setTick(int row, bool on);
+    bool refreshRows();
+    void refreshWholeGrid();
+    void showReformatted(int row, const RowInfo& info, ShownFigures& shown, qv::PositionFigureText& text);
+    const RowInfo& infoOfRow(int row) const { return m_info[m_seqOfRow[static_cast<size_t>(row - 1)]]; }
+    RowIndex::Seq appendIndexTop(Row row);
+    bool isDataRow(int row) const { return row >= 1 && static_cast<size_t>(row) <= m_seqOfRow.size(); }
+    void setTicked(const std::string& reference, bool on);
+    void showTick(int row, bool on);
+    void clearTicks();
 
     qv::ContractRateFormat m_rates;
-    RowIndex m_rows;
+    RowIndex m_rows;                           // the rows of each reference
+    std::deque<RowIndex::Seq> m_seqOfRow;      // the row under each grid row, from row 1 down
+    std::vector<RowInfo> m_info;               // by the rows' sequence numbers
     std::vector<ShownFigures> m_shown;         // by the rows' sequence numbers
     std::vector<RowIndex::Seq> m_unrefreshed;  // rows still showing their load or add formats
-    // The grid rows of each table position as the last refresh found them, recognised by the
-    // address of the row's reference cell, which stays put while the row lives, with its rate and
-    // P&L cells, which live in the same row; emptied whenever the index changes.
-    struct PositionRows {
-        const qv::FieldValue* refCell = nullptr;
-        const qv::FieldValue* rateCell = nullptr;
-        const qv::FieldValue* plCell = nullptr;
-        const std::vector<RowIndex::Seq>* seqs = nullptr;
-    };
-    std::vector<PositionRows> m_byPosition;
+    std::vector<KnownPosition> m_byPosition;   // by table row
+    std::string m_byPositionFilter;            // the table's filter and sort it was found under
+    std::string m_byPositionSort;
+    std::set<std::string> m_ticked;  // the ticked references
     QHash<QString, int> m_FieldColumn;
     QPixmap m_tick;
     QString m_selectedContract;
-    int m_tickCount = 0;
 };

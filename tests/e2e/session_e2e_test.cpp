@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "session/receive_path.h"
 #include "session/session_controller.h"
 #include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/dropping_relay.h"
 
 namespace qv {
 namespace {
@@ -27,7 +29,8 @@ protected:
         QDir().mkpath(dir.filePath(QStringLiteral("lang")));
         QFile words(dir.filePath(QStringLiteral("lang/DefinEng.dat")));
         ASSERT_TRUE(words.open(QIODevice::WriteOnly));
-        words.write("M141\tConnection reset\r\nM142\tReconnecting\r\nM147\tReconnected\r\n");
+        words.write(
+            "M139\tSocket problem\r\nM141\tConnection reset\r\nM142\tReconnecting\r\nM147\tReconnected\r\n");
     }
 
     void startServer(const QStringList& extra = {}) {
@@ -147,6 +150,62 @@ TEST_F(SessionAgainstDemoServer, AServerThatGoesAwayIsReconnectedAndReloaded) {
     EXPECT_EQ(hooks, (std::vector<std::string>{"clearUpKeepWindows", "initTypeOneEndReconnect"}));
     EXPECT_EQ(messages.text(), QStringLiteral("Reconnected"));
     EXPECT_TRUE(state.LoggedOn);
+}
+
+TEST_F(SessionAgainstDemoServer, ARefusedConnectionShowsNothingUntilTheTimeOutAndThenOneBox) {
+    startServer();
+    build();
+    server.stop();  // nothing listens on the port now: the connect is refused
+    QSignalSpy socketErrors(&socket, &ClientSocket::Error);
+    logOn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return socketErrors.count() > 0; }, kWaitMs));
+    EXPECT_EQ(socketErrors.front().at(0).toInt(), SocketErrorCode::kConnectionRefused);
+
+    // The heart-beat ticks of the 30 seconds before the time-out: 10, 20 and 30 s.
+    for (int beat = 0; beat < 3; ++beat)
+        session->tmrHeartBeat_Timer();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText().toStdString();
+    EXPECT_FALSE(messages.isLoaded());
+
+    session->TmrLogin_Timer();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(),
+              QStringLiteral("Server cannot be connected right now, please try again later."));
+    session->tmrHeartBeat_Timer();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+
+    // The server comes up: Disconnect and a new log-on reach it.
+    session->mnuDisconnect_Click();
+    ASSERT_EQ(server.start(port), port);
+    logOn();
+    ASSERT_TRUE(waitForLoad()) << boxes.lastText().toStdString();
+}
+
+TEST_F(SessionAgainstDemoServer, ADropBeforeTheLogOnAnswerLoadsFullyOnTheNextConnection) {
+    startServer();
+    FirstLogOnDroppingRelay relay;
+    ASSERT_TRUE(relay.listen(port));
+    port = relay.port();
+    build();
+    // Quicker attempts than the program's 3 s, so that a tick left running would land during or
+    // soon after the load.
+    constexpr int kTickMs = 300;
+    session->tmrReConnect().setInterval(kTickMs);
+    logOn();
+
+    ASSERT_TRUE(waitForLoad()) << boxes.lastText().toStdString();
+    EXPECT_EQ(relay.connections(), 2);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"loadViewForms", "showPriceFeed", "showOpenPositions"}));
+    EXPECT_FALSE(session->tmrReConnect().isActive());
+
+    // Several ticks' worth later the second connection is still the one in use.
+    QTest::qWait(4 * kTickMs);
+    EXPECT_EQ(relay.connections(), 2);
+    EXPECT_EQ(socket.state(), ClientSocket::State::Connected);
+    EXPECT_TRUE(state.InitialLoadDone);
+    EXPECT_FALSE(state.ReconnectingFlag);
+    for (const auto& box : boxes.shown())
+        EXPECT_FALSE(box.text.startsWith(QStringLiteral("Error Detected"))) << box.text.toStdString();
 }
 
 }  // namespace

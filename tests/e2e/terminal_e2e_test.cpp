@@ -7,11 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -120,16 +122,7 @@ protected:
         port = server.start(0, serverArguments());
         ASSERT_NE(port, 0) << "the demo server did not report its port";
 
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(
-            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                .arg(port)
-                .toLatin1());
-        login.close();
-
+        ASSERT_NO_FATAL_FAILURE(writeLoginFile(port));
         terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
         terminal->start();
     }
@@ -161,7 +154,7 @@ protected:
     QWidget* loginDialog() { return main().findChild<QWidget*>(QStringLiteral("frmLogin")); }
 
     // Types the password into the log-on dialog, which login.txt filled with DEMO01, and presses OK.
-    void logOn() {
+    void logOn(const QString& typedPassword = QStringLiteral("demo1")) {
         QWidget* login = loginDialog();
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(login->isVisible());
@@ -171,7 +164,7 @@ protected:
         ASSERT_TRUE(user && password && ok);
         EXPECT_EQ(user->text().toStdString(), "DEMO01");
         ASSERT_TRUE(ok->isEnabled());
-        QTest::keyClicks(password, QStringLiteral("demo1"));
+        QTest::keyClicks(password, typedPassword);
         QTest::mouseClick(ok, Qt::LeftButton);
     }
 
@@ -181,6 +174,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(logOn());
         ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs))
             << boxTexts().join(u'|').toStdString();
+    }
+
+    QString statusText() {
+        auto* panel = main().findChild<QLabel*>(QStringLiteral("sbrStatusPanel1"));
+        return panel ? panel->text() : QString();
+    }
+
+    void writeLoginFile(quint16 serverPort) {
+        QFile login(dir.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(login.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        login.write(
+            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
+                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
+                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
+                .arg(serverPort)
+                .toLatin1());
     }
 
     Grid& priceGrid() { return *terminal->priceFeed()->gridPriceFeed(); }
@@ -438,6 +447,42 @@ TEST_F(TerminalAgainstDemoServer, DisconnectEmptiesEverythingAndASecondLogOnLoad
     EXPECT_EQ(second.orders, first.orders);
     EXPECT_EQ(second.positions, first.positions);
     expectListsFollowTables();
+}
+
+TEST_F(TerminalAgainstDemoServer, ARefusedConnectionWaitsQuietlyForTheTimeOutAndSaysSoOnce) {
+    // The demo site moved since the program started: login.txt now names a port where nothing
+    // listens, and OK reads it.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 refusedPort = probe.serverPort();
+    probe.close();
+    ASSERT_NO_FATAL_FAILURE(writeLoginFile(refusedPort));
+
+    ASSERT_NO_FATAL_FAILURE(logOn());
+    EXPECT_EQ(statusText().toStdString(),
+              QStringLiteral("Connecting to 127.0.0.1:%1").arg(refusedPort).toStdString());
+    QTest::qWait(1000);                   // the refusal of a loopback connect is immediate
+    for (int beat = 0; beat < 3; ++beat)  // the heart-beats of the 30 seconds
+        terminal->session().tmrHeartBeat_Timer();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    auto* messageWindow = main().findChild<QWidget*>(QStringLiteral("frmMsgbox"));
+    EXPECT_TRUE(!messageWindow || !messageWindow->isVisible());
+
+    terminal->session().TmrLogin_Timer();
+    EXPECT_EQ(boxTexts().join(u'|').toStdString(),
+              "Server cannot be connected right now, please try again later.");
+    EXPECT_FALSE(statusText().startsWith(QStringLiteral("Connecting to"))) << statusText().toStdString();
+    EXPECT_EQ(main().connectionPicture(), frmMain::kPictureDisconnected);
+}
+
+TEST_F(TerminalAgainstDemoServer, ARefusedLogOnLeavesTheDisconnectedPicture) {
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("wrong")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return boxTexts().contains(QStringLiteral("Logon Failed")); }, kWaitMs));
+    QTest::qWait(200);
+    EXPECT_EQ(main().connectionPicture(), frmMain::kPictureDisconnected);
+    EXPECT_FALSE(statusText().startsWith(QStringLiteral("Connecting to"))) << statusText().toStdString();
+    EXPECT_EQ(boxTexts().join(u'|').toStdString(), "Logon Failed");
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ TEST(RefusedConnect, IsAFailedConnectNotALostConnection) {
     socket.connectToServer(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(QTest::qWaitFor([&] { return errorsSeen.count() > 0; }, 5000));
     EXPECT_EQ(errorsSeen.front().at(0).toInt(), SocketErrorCode::kConnectionRefused);
+    // The error state belongs to a connection that was up and broke; a connect that never came
+    // up leaves the socket closed, so the heart-beat has nothing to warn about.
+    EXPECT_EQ(socket.state(), ClientSocket::State::Closed);
 }
 
 }  // namespace

@@ -155,6 +155,20 @@ TEST_F(LogOnDialog, PasswordIsMaskedAndTheSiteOptionsAreHidden) {
     EXPECT_EQ(login.Act_CheckLang_frmLogin(), QStringLiteral("DefinTB.dat"));
 }
 
+TEST(LogOnDialogPictures, TheDemoLogoAndEachLanguageNameArePicturesAndThePasswordShowsStars) {
+    frmLogin login{QStringLiteral(QV_SOURCE_DIR "/assets/IMG")};
+    for (const char* name : {"picDemoLogo", "picEng", "picChi", "picTB"}) {
+        const auto* picture = login.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_FALSE(picture->pixmap().isNull()) << name << " shows text in place of its picture";
+        EXPECT_TRUE(picture->text().isEmpty()) << name;
+    }
+    login.showDialog();
+    QTest::keyClicks(login.txtPassword(), QStringLiteral("demo1"));
+    EXPECT_EQ(login.txtPassword()->text(), QStringLiteral("demo1"));
+    EXPECT_EQ(login.txtPassword()->displayText(), QStringLiteral("*****"));
+}
+
 TEST_F(LogOnDialog, NothingIsClippedAtTheDesignSize) {
     login.showDialog();
     for (QWidget* child : login.findChildren<QWidget*>()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "session_harness.h"
 
 namespace qv::testing {
@@ -164,6 +166,61 @@ TEST_F(SessionChain, DropBeforeTheSystemDayReloadsEverythingWithTheLoadingWindow
     EXPECT_FALSE(loading.isLoaded());
     EXPECT_FALSE(state.ReconnectingFlag);
     EXPECT_EQ(menu, MenuState::Ready);
+}
+
+TEST_F(SessionChain, ADropBeforeTheLogOnAnswerRetriesAndTheAcceptedLogOnEndsTheAttempts) {
+    logOnAndConnect();
+    dropConnection(SocketErrorCode::kConnectionReset);
+    ASSERT_TRUE(session->tmrReConnect().isActive());
+    socket.sent.clear();
+
+    session->tmrReConnect_Timer();
+    socket.setState(ClientSocket::State::Connected);
+    session->Winsock1_Connect();
+    EXPECT_EQ(socket.sentIds(), Ids({102}));  // never accepted yet: a log-on, not a re-log-on
+    deliver(15);
+    EXPECT_FALSE(session->tmrReConnect().isActive()) << "the next tick would cut the load";
+
+    const int closes = socket.closes;
+    runChainToEnd(true);
+    EXPECT_EQ(socket.sentIds(), Ids({102, 1570, 40, 1585, 1430, 1420, 1580, 83}));
+    EXPECT_TRUE(state.InitialLoadDone);
+    EXPECT_FALSE(state.ReconnectingFlag);
+    EXPECT_EQ(menu, MenuState::Ready);
+    EXPECT_EQ(socket.closes, closes);
+    EXPECT_EQ(socket.attempts.size(), 2u);
+}
+
+TEST_F(SessionChain, TheLogOnInProgressIsAnnouncedWithTheAddressBeingConnectedTo) {
+    session->Form_Load();  // login.txt names the demo server 10.1.2.3:6000
+    writeLoginFile("[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=10.7.7.7\r\nPort=6100\r\n");
+    QString announced;
+    QObject::connect(session.get(), &SessionController::menuStateChanged, [this, &announced](MenuState m) {
+        if (m == MenuState::LogOnInProgress)
+            announced = settings.Host + QLatin1Char(':') + QString::number(settings.Port);
+    });
+    login.txtPassword()->setText(QStringLiteral("secret"));
+    session->cmdOK_Click();
+    EXPECT_EQ(socket.attempts, std::vector<QString>{QStringLiteral("10.7.7.7:6100")});
+    EXPECT_EQ(announced, QStringLiteral("10.7.7.7:6100"));
+}
+
+TEST_F(SessionChain, AnAbandonedLogOnIsAnnouncedOnceAndAnAcceptedOneIsNot) {
+    QSignalSpy abandoned(session.get(), &SessionController::logOnAbandoned);
+    logOnAndConnect();
+    session->TmrLogin_Timer();  // no answer in time
+    EXPECT_EQ(abandoned.count(), 1);
+
+    session->mnuDisconnect_Click();
+    logOnAndConnect();
+    deliver(16);  // refused
+    EXPECT_EQ(abandoned.count(), 2);
+
+    session->mnuDisconnect_Click();
+    logOnAndConnect();
+    deliver(15);
+    session->TmrLogin_Timer();
+    EXPECT_EQ(abandoned.count(), 2);
 }
 
 TEST_F(SessionChain, OtherSocketErrorsAreIgnored) {

@@ -84,3 +84,40 @@ TEST_F(ErrorLogTest, ALogThatCannotBeWrittenNeitherThrowsNorForgets) {
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
+
+TEST_F(ErrorLogTest, RepeatsOfOneFaultAreCountedNotWritten) {
+    ErrorLog log(dir.path(), clock);
+    const QString routine = QStringLiteral("CalculateFloatingPLforOpenPositions");
+    log.LogError(QStringLiteral("Division by zero"), routine, QStringLiteral("CMsgHandler"));
+    const QByteArray first = readBytes(logPath());
+    for (int price = 0; price < 500; ++price)
+        log.LogError(QStringLiteral("Division by zero"), routine, QStringLiteral("CMsgHandler"));
+    EXPECT_EQ(readBytes(logPath()), first) << "a repeat touched the file";
+    EXPECT_EQ(log.lastLine(), QStringLiteral("2024-03-05 09:07:03\tCMsgHandler\t") + routine +
+                                  QStringLiteral("\tDivision by zero"));
+
+    // The next other fault closes the run with its count.
+    clock.advance(2);
+    log.LogError(QStringLiteral("boom"), QStringLiteral("AddRateMon"), QStringLiteral("CMsgHandler"));
+    EXPECT_EQ(readBytes(logPath()),
+              first +
+                  "2024-03-05 09:07:05\tCMsgHandler\tCalculateFloatingPLforOpenPositions\t"
+                  "last message repeated 500 times\n"
+                  "2024-03-05 09:07:05\tCMsgHandler\tAddRateMon\tboom\n");
+}
+
+TEST_F(ErrorLogTest, AFaultRepeatingWithoutEndIsCountedOncePerMinuteAndOnClosing) {
+    {
+        ErrorLog log(dir.path(), clock);
+        // One fault per second for two and a half minutes.
+        for (int second = 0; second < 150; ++second) {
+            log.LogError(QStringLiteral("same"), QStringLiteral("R"), QStringLiteral("O"));
+            clock.advance(1);
+        }
+    }
+    EXPECT_EQ(readBytes(logPath()),
+              QByteArray("2024-03-05 09:07:03\tO\tR\tsame\n"
+                         "2024-03-05 09:08:03\tO\tR\tlast message repeated 60 times\n"
+                         "2024-03-05 09:09:03\tO\tR\tlast message repeated 60 times\n"
+                         "2024-03-05 09:09:33\tO\tR\tlast message repeated 29 times\n"));
+}

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 #include "list_window_test_support.h"
@@ -184,6 +185,43 @@ TEST_F(OpenPositionWindow, PassOnAGridOutOfStepSizesItToTheTable) {
     EXPECT_EQ(refsFromTop(), QStringList({"R8"}));
 }
 
+TEST_F(OpenPositionWindow, BothRefreshPathsShowAFigureInTheSameText) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        double rate, pl;
+        const char* rateText;
+        const char* plText;
+    } cases[] = {
+        {1.0000005, 1.005, "1.000001", "1.01"},  // halves round up as they read
+        {kNaN, kNaN, "", ""},
+        {2.5, -0.004, "2.500000", "0.00"},
+        {150.125, 1234567.125, "150.125000", "1,234,567.13"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plText);
+        // Row by row: the grid holds one row per position.
+        env.tables.cleanActive(env.errors);
+        addListed(position("R1", "EURUSD", "B", 1, 1.25, c.rate, c.pl));
+        load();
+        window->DisplayOpenPositions();
+        const QStringList rowByRow{grid().text(1, PositionCol::CurrentRate),
+                                   grid().text(1, PositionCol::FloatingPL)};
+
+        // The whole grid: the table changed under it, so every row is matched by its reference.
+        env.tables.cleanActive(env.errors);
+        addListed(position("R1", "EURUSD", "B", 1, 1.25, c.rate, c.pl));
+        addListed(position("R2", "EURUSD", "B", 1, 1.25, 1.0, 1.0));
+        window->DisplayOpenPositions();
+        ASSERT_EQ(grid().rows(), 4);
+        ASSERT_EQ(grid().text(1, PositionCol::RefNum).trimmed(), "R1");
+        const QStringList wholeGrid{grid().text(1, PositionCol::CurrentRate),
+                                    grid().text(1, PositionCol::FloatingPL)};
+
+        EXPECT_EQ(rowByRow, wholeGrid);
+        EXPECT_EQ(rowByRow, QStringList({c.rateText, c.plText}));
+    }
+}
+
 TEST_F(OpenPositionWindow, TicksStayWithinTheContractOfTheFirstTick) {
     addListed(position("R1", "EURUSD", "B", 1, 1.25));
     addListed(position("R2", "GBPUSD", "B", 1, 1.25));
@@ -267,6 +305,35 @@ TEST_F(OpenPositionWindow, ReconnectDisablesTheGridAndTheRefillDropsTicks) {
     EXPECT_EQ(refsFromTop(), QStringList({"R2", "R1"}));
     EXPECT_TRUE(tickedRows().isEmpty());
     EXPECT_EQ(window->tickCount(), 0);
+}
+
+TEST_F(OpenPositionWindow, TheWindowGoesByItsOwnStateNotByWhatTheCellsShow) {
+    env.words.insert("E037", "Contract");  // a language file that gives two headers one word
+    price("EURUSD", 1.2550, 1.2552);
+    addListed(position("R1", "EURUSD", "B", 2, 1.25));
+    addListed(position("R2", "EURUSD", "B", 1, 1.25));
+    load();
+    // Rows from the top: R2, R1.
+    clickCell(grid(), 2, PositionCol::RefNum);
+    ASSERT_TRUE(window->isTicked(2));
+    // Whatever else writes into the cells, the window knows which position each row holds, which
+    // are ticked and which figures it showed.
+    grid().setText(2, PositionCol::RefNum, "junk");
+    grid().setPicture(2, PositionCol::RefNum, QPixmap());
+    grid().setText(1, PositionCol::CurrentRate, "not a number");
+
+    pass();
+    EXPECT_EQ(grid().text(2, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(2, PositionCol::FloatingPL), "1,000.00");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(1, PositionCol::Contract).trimmed(), "EURUSD");
+    EXPECT_TRUE(window->isTicked(2));
+    EXPECT_EQ(window->tickCount(), 1);
+
+    QSignalSpy spy(window.get(), &frmViewAllOpenPos::tickedPositionDoubleClicked);
+    doubleClickCell(grid(), 2, PositionCol::CloseByDeal);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(2).toStringList(), QStringList({"R1"}));
 }
 
 TEST_F(OpenPositionWindow, NewTradeBringsTheWindowForward) {

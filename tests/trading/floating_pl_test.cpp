@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "shell/grid_model.h"
@@ -182,6 +183,40 @@ TEST_F(FloatingPLPassTest, APositionWithAMissingContractKeepsItsFiguresAndBorrow
     EXPECT_EQ(figures("2"), std::make_pair(7.0, 70.0));
     EXPECT_EQ(figures("3"), std::make_pair(8.0, 80.0));
     EXPECT_EQ(figures("4").first, 150.00);
+}
+
+TEST_F(FloatingPLPassTest, ARateThatIsNoNumberIsTreatedAsMissing) {
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* name;
+        double bid, ask;
+    } cases[] = {
+        {"NaN bid", kNaN, 1.2552},       {"NaN ask", 1.2550, kNaN}, {"infinite bid", kInf, 1.2552},
+        {"infinite ask", 1.2550, -kInf}, {"both NaN", kNaN, kNaN},
+    };
+    const auto kept1 = std::make_pair(1.25, 10.0);
+    const auto kept2 = std::make_pair(1.26, 20.0);
+    const auto priced1 = std::make_pair(1.2550, 2 * ((1.2550 - 1.25) * 100000));
+    const auto priced2 = std::make_pair(1.2552, 2 * ((1.25 - 1.2552) * 100000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tables.cleanActive(env.errors);
+        addPosition("1", "EURUSD", "B", 2, 1.25, kept1.first, kept1.second);  // closes at the bid
+        addPosition("2", "EURUSD", "S", 2, 1.25, kept2.first, kept2.second);  // closes at the ask
+        addPosition("3", "USDJPY", "B", 1, 149.0);
+        CFxRecord* price = rates.find("EURUSD");
+        ASSERT_NE(price, nullptr);
+        price->setBid(c.bid);
+        price->setAsk(c.ask);
+
+        recalculateOpenPositions(positions(), contracts, rates, {});
+        const auto [rate1, pl1] = figures("1");
+        const auto [rate2, pl2] = figures("2");
+        EXPECT_EQ(figures("1"), std::isfinite(c.bid) ? priced1 : kept1) << rate1 << " " << pl1;
+        EXPECT_EQ(figures("2"), std::isfinite(c.ask) ? priced2 : kept2) << rate2 << " " << pl2;
+        EXPECT_EQ(figures("3").first, 150.00);
+    }
 }
 
 TEST_F(FloatingPLPassTest, AFaultStopsThePassLogsItAndPutsTheFilterBack) {

@@ -1,0 +1,79 @@
+// The program's message boxes: one open box per distinct text, so a fault or a warning that comes
+// again while its box is still up brings that box forward instead of stacking another; the
+// standard error boxes of one routine count as one text whatever second they carry.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "shell_test_support.h"
+
+namespace qv {
+namespace {
+
+class QtMessageBoxes : public ::testing::Test {
+protected:
+    QtMessageBoxes() {
+        clock.setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        parent.show();
+    }
+
+    // The boxes still open, oldest first.
+    QList<QMessageBox*> open() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QMessageBox*> boxes;
+        for (QMessageBox* box : parent.findChildren<QMessageBox*>(QStringLiteral("messageBox")))
+            if (box->isVisible())
+                boxes << box;
+        return boxes;
+    }
+
+    QWidget parent;
+    Clock clock;
+    QtMessageBoxService qtBoxes{&parent};
+    MessageBoxService& boxes = qtBoxes;
+    ErrorLog log{QString(), clock};
+    ErrorReporter errors{boxes, clock, log};
+};
+
+TEST_F(QtMessageBoxes, ARepeatWhileTheBoxIsOpenOpensNoOther) {
+    const QString giveUp =
+        QStringLiteral("Network has problem, please hit Disconnect in menu bar and Login again.");
+    for (int tick = 0; tick < 5; ++tick)
+        boxes.show(giveUp);
+    ASSERT_EQ(open().size(), 1);
+    EXPECT_EQ(open().front()->text(), giveUp);
+
+    boxes.show(QStringLiteral("Logon Failed"));
+    ASSERT_EQ(open().size(), 2);
+
+    // Once the user has closed it, the same text opens a box again.
+    open().front()->accept();
+    ASSERT_EQ(open().size(), 1);
+    boxes.show(giveUp);
+    ASSERT_EQ(open().size(), 2);
+    EXPECT_EQ(open().back()->text(), giveUp);
+}
+
+TEST_F(QtMessageBoxes, ErrorBoxesOfOneRoutineAreOneBoxShowingTheLatestTime) {
+    const ErrorScope global = ErrorScope::global();
+    errors.report(global, QStringLiteral("AnalyzeData"), QStringLiteral("short body"),
+                  QStringLiteral("  Case ID =50"));
+    clock.advance(5);
+    errors.report(global, QStringLiteral("AnalyzeData"), QStringLiteral("short body"),
+                  QStringLiteral("  Case ID =50"));
+    ASSERT_EQ(open().size(), 1);
+    EXPECT_EQ(open().front()->text(),
+              QStringLiteral("Error Detected: Modules = Global, Sub = AnalyzeData()  09:07:08  Case ID =50"));
+
+    // Another message, or another routine, is another box.
+    errors.report(global, QStringLiteral("AnalyzeData"), QStringLiteral("short body"),
+                  QStringLiteral("  Case ID =42"));
+    errors.report(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("Winsock1_DataArrival"),
+                  QStringLiteral("bad id"));
+    EXPECT_EQ(open().size(), 3);
+}
+
+}  // namespace
+}  // namespace qv
