@@ -80,6 +80,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     // windows on m_main's menu commands.
     wireMarket();
     wireTrading();
+    wireRateMonitor();
     applyWindowPolicies();
 }
 

@@ -13,6 +13,8 @@
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
+#include "ratemon/rate_mon_list.h"
+#include "ratemon/rate_monitor.h"
 #include "session/client_socket.h"
 #include "session/config_dialog.h"
 #include "session/connection_settings.h"
@@ -41,6 +43,19 @@
 
 namespace qv {
 
+// The rate monitor list writes its pages and place, and unloads its tiles, before it goes.
+class RateMonListWindow : public ChildWindow<frmRateMonList> {
+public:
+    using ChildWindow::ChildWindow;
+    void unload() override {
+        if (frmRateMonList* list = get()) {
+            list->Form_QueryUnload();
+            list->Form_Unload();
+        }
+        ChildWindow::unload();
+    }
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
@@ -64,12 +79,16 @@ public:
     frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
     frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
     frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
+    RateMonitor& rateMonitor() { return m_rateMonitor; }
+    frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
 
 private:
     void wireSessionToMainWindow();
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();
+    void wireRateMonitor();
+    frmRateMonList* createRateMonList();
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -112,6 +131,10 @@ private:
     ChildWindow<frmViewInactiveOrders> m_inactiveOrders;
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
+
+    // The rate monitor: the pages, the tiles and the list window.
+    RateMonitor m_rateMonitor{m_market, m_errors, m_folder};
+    RateMonListWindow m_rateMonList{m_main.mdiArea(), [this] { return createRateMonList(); }};
 
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;
