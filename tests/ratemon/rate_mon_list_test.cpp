@@ -93,6 +93,7 @@ TEST_F(RateMonList, AUserWithoutSettingsStartsWithEverythingHiddenOnAnEmptyFirst
 }
 
 TEST_F(RateMonList, APageShowsItsContractsSortedAndTheFKeysFocusThemInThatOrder) {
+    ASSERT_TRUE(env.areaActive);
     env.snapshot({"G", "A", "E", "B"});
     env.loadList();
     for (const char* code : {"G", "A", "E"})

@@ -27,6 +27,7 @@ struct RateMonEnv : WiredMarket {
     QMdiArea area;
     RateMonitor monitor{market, errors, ProgramFolder(dir.path())};
     QPointer<frmRateMonList> list;
+    bool areaActive = false;  // focus moves only inside an active window
 
     explicit RateMonEnv(const QString& client = QStringLiteral("DEMO01")) {
         session.CurrentClientCode = client;
@@ -36,7 +37,7 @@ struct RateMonEnv : WiredMarket {
         area.resize(1200, 900);
         area.show();
         area.activateWindow();
-        QTest::qWaitForWindowActive(&area);
+        areaActive = QTest::qWaitForWindowActive(&area);
     }
     ~RateMonEnv() { unloadList(); }
 
