@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include "account/web_engine_setup.h"
 #include "app/terminal.h"
 
 #define QV_STRINGIFY_(x) #x
 #define QV_STRINGIFY(x) QV_STRINGIFY_(x)
 
 int main(int argc, char** argv) {
+    qv::prepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The windows are laid out in twips for a narrow sans-serif face of Arial's metrics; with a

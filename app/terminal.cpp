@@ -59,6 +59,10 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
       m_inactiveOrders(m_main.mdiArea(), [this] { return new frmViewInactiveOrders(m_listContext); }),
       m_inactiveTrades(m_main.mdiArea(), [this] { return new frmViewInactiveTraders(m_listContext); }),
       m_openPositions(m_main.mdiArea(), [this] { return new frmViewAllOpenPos(m_listContext); }),
+      m_dealing(m_state, m_market, m_trading, m_words, m_errors, m_socket, m_messages, m_folder.imgFolder()),
+      m_dealWindow(m_main.mdiArea(), [this] { return new frmAddTrade(m_dealing.context()); }),
+      m_warningWindow(m_main.mdiArea(),
+                      [this] { return new frmWarning(m_errors, m_words, m_folder.imgFolder()); }),
       m_windows([this](const QString& menuName, bool shown) { m_main.setMenuChecked(menuName, shown); }) {
     m_boxes.setParent(&m_main);
     m_messages.setHost(m_main.mdiArea());
@@ -80,6 +84,8 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     // windows on m_main's menu commands.
     wireMarket();
     wireTrading();
+    wireDealing();
+    wireAccount();
     wireRateMonitor();
     applyWindowPolicies();
 }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "app/child_window.h"
+#include "dealing/dealing.h"
 #include "market/market_data.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
@@ -42,6 +44,12 @@
 #include "trading/view_traders_window.h"
 
 namespace qv {
+
+// The account windows (app/wire_account.cpp).
+struct AccountWindows;
+struct AccountWindowsDeleter {
+    void operator()(AccountWindows* windows) const;
+};
 
 // The rate monitor list writes its pages and place, and unloads its tiles, before it goes.
 class RateMonListWindow : public ChildWindow<frmRateMonList> {
@@ -79,6 +87,9 @@ public:
     frmViewInactiveOrders* inactiveOrders() const { return m_inactiveOrders.get(); }
     frmViewInactiveTraders* inactiveTrades() const { return m_inactiveTrades.get(); }
     frmViewAllOpenPos* openPositions() const { return m_openPositions.get(); }
+    Dealing& dealing() { return m_dealing; }
+    frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
+    frmWarning* warningWindow() const { return m_warningWindow.get(); }
     RateMonitor& rateMonitor() { return m_rateMonitor; }
     frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
 
@@ -87,6 +98,8 @@ private:
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();
+    void wireDealing();
+    void wireAccount();
     void wireRateMonitor();
     frmRateMonList* createRateMonList();
     void applyWindowPolicies();
@@ -132,12 +145,21 @@ private:
     ChildWindow<frmViewInactiveTraders> m_inactiveTrades;
     ChildWindow<frmViewAllOpenPos> m_openPositions;
 
+    // Dealing: the deal window and the position change notice.
+    Dealing m_dealing;
+    ChildWindow<frmAddTrade> m_dealWindow;
+    ChildWindow<frmWarning> m_warningWindow;
+    QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
+
     // The rate monitor: the pages, the tiles and the list window.
     RateMonitor m_rateMonitor{m_market, m_errors, m_folder};
     RateMonListWindow m_rateMonList{m_main.mdiArea(), [this] { return createRateMonList(); }};
 
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;
+
+    // The account windows, registered in m_windows by wireAccount().
+    std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
 };
 
 // A View-menu command shows its window (the set keeps the tick).

@@ -4,6 +4,9 @@
 // terminal does. The baseline is the framer alone on the same stream with a handler that does
 // nothing, measured in the same run. The last line, price_path_vs_framer, is the full path's
 // throughput over the framer's (CPU time; below 1, higher is better).
+// The deal window case runs the same path with a deal window open and auto-quoted on the contract
+// that every update of its stream moves, and the floating P&L pass over 1,000 open positions after
+// each update, as the terminal wires them: price_path_deal_window_updates_per_s.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,19 +17,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dealing/dealing.h"
 #include "market/market_data.h"
 #include "market/market_messages.h"
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
+#include "session/client_socket.h"
 #include "session/session_state.h"
 #include "shell/error_report.h"
 #include "shell/image_list.h"
+#include "shell/msgbox_window.h"
 #include "shell/word_dict.h"
+#include "trading/floating_pl_driver.h"
+#include "trading/trading_tables.h"
 
 namespace {
 
@@ -90,11 +100,14 @@ std::vector<uint8_t> priceRecord(const std::string& code, double bid, double ask
     return b;
 }
 
+// Trading currency and notation code "1" (the floating P&L reads them as numbers), 100,000 a lot.
 std::vector<uint8_t> contractRecord(const std::string& code) {
     std::vector<uint8_t> b(77, 0);
     std::memcpy(b.data(), code.data(), code.size());
-    b[10] = 'U';
-    b[49] = 'U';
+    b[10] = '1';
+    const double size = 100000;
+    std::memcpy(b.data() + 11, &size, 8);
+    b[49] = '1';
     const int32_t decimals = 4;
     std::memcpy(b.data() + 50, &decimals, 4);
     return b;
@@ -140,17 +153,21 @@ struct Summary {
     Times framer;
     Times full;
     Times unpainted;
+    Times dealWindow;      // with the floating P&L pass over 1,000 positions
+    Times dealWindowOnly;  // the same without it
 };
 Summary g_lastRun;  // the latest single run of each benchmark
 Summary g_median;   // the median over the repetitions, when there were several
 double g_allocationsPerUpdate = -1;
+double g_dealWindowAllocationsPerUpdate = -1;      // with the P&L pass
+double g_dealWindowOnlyAllocationsPerUpdate = -1;  // without it
 
 void BM_FramerOnly(benchmark::State& state) {
     const auto& stream = updateStream();
     long messages = 0;
     qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{[&messages](uint32_t, int16_t id, qv::ByteSpan body) {
-                                                          benchmark::DoNotOptimize(body.data());
-                                                          messages += id;
+        benchmark::DoNotOptimize(body.data());
+        messages += id;
                                                       },
                                                       {},
                                                       {},
@@ -208,13 +225,13 @@ struct Terminal {
 void BM_FullPath(benchmark::State& state) {
     Terminal terminal;
     const auto& stream = updateStream();
-    qv::ReceiveFramer framer(
-        qv::ReceiveFramer::Hooks{[&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
-                                     terminal.dispatcher.AnalyzeData(length, id, body);
-                                 },
-                                 {},
-                                 {},
-                                 {}});
+    qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{
+        [&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
+        terminal.dispatcher.AnalyzeData(length, id, body);
+        },
+        {},
+        {},
+        {}});
     framer.setRandomSource([] { return 0.25; });
     framer.reset(qv::ReceiveFramer::kExpectHeader);
 
@@ -235,6 +252,128 @@ void BM_FullPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kUpdates);
     if (!terminal.boxes.shown().empty())
         state.SkipWithError("an error box was raised on the price path");
+}
+
+constexpr int kDealContract = 0;
+constexpr int kPositions = 1000;
+
+// The deal window's stream: every update moves the contract the window is quoted on.
+const std::vector<uint8_t>& dealContractStream() {
+    static const std::vector<uint8_t> stream = [] {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < kUpdates; ++i) {
+            const double bid = 1.0 + 0.0001 * ((i * 7) % 23);
+            putMessage(out, 50,
+                       priceRecord(contractCode(kDealContract), bid, bid + 0.0003, 4, 45000.5 + i / 86400.0));
+        }
+        return out;
+    }();
+    return stream;
+}
+
+// A connection that takes every request and sends nothing anywhere.
+class NullSocket : public qv::ClientSocket {
+public:
+    State state() const override { return State::Connected; }
+    void connectToServer(const QString&, int) override {}
+    void close() override {}
+    void sendBytes(qv::ByteSpan) override {}
+};
+
+// The terminal's owners with the trading tables, the floating P&L and the dealing subsystem wired as
+// the composition root wires them, 1,000 open positions over the 30 contracts, and the deal window
+// open on the first contract with an auto quote running.
+struct DealTerminal : Terminal {
+    qv::TradingTables tables;
+    qv::FloatingPLDriver floatingPL{errors, tables, market};
+    NullSocket socket;
+    qv::MessageWindow messages{words, errors, QString()};
+    qv::Dealing dealing{session, market, tables, words, errors, socket, messages, QString()};
+    std::unique_ptr<frmAddTrade> dealWindow;
+
+    explicit DealTerminal(bool withPnl) {
+        for (int p = 0; p < kPositions; ++p) {
+            COpenPosition position;
+            position.setReferenceID(std::to_string(1000000 + p));
+            position.setClientCode("BENCH");
+            position.setContractFx(contractCode(p % kContracts));
+            position.setBuySellCode(p % 2 == 0 ? "B" : "S");
+            position.setLots(1 + p % 5);
+            position.setRate(1.0 + (p % kContracts) * 0.1 + (p % 40) * 0.0001);
+            tables.addPosition(errors, position, qv::RecordOrigin::List);
+        }
+        if (withPnl)
+            market.priceListeners().setListener(qv::PriceSlot::FloatingPL, &floatingPL);
+        session.CurrentClientCode = QStringLiteral("BENCH");
+        dealing.registerMessages(dispatcher);
+        dealing.setWindows({[this] { return dealWindow.get(); },
+                            [this]() -> frmAddTrade& {
+                                if (!dealWindow) {
+                                    dealWindow = std::make_unique<frmAddTrade>(dealing.context());
+                                    dealWindow->Form_Load();
+                                }
+                                dealWindow->show();
+                                return *dealWindow;
+                            },
+                            [this] { dealWindow.reset(); },
+                            []() -> frmWarning& { throw std::logic_error("no notices here"); }});
+        dealing.initSetting();
+        dealing.initialLoadFinished();
+        const QString code = QString::fromStdString(contractCode(kDealContract));
+        CAction::Act_Click_PriceFeed(dealing, code, qv::PriceFeedClick{});
+        dealWindow->txtLots()->setText(QStringLiteral("1"));
+        dealWindow->btnRequest_Click();
+        std::vector<uint8_t> quote(33, 0);
+        std::memcpy(quote.data(), contractCode(kDealContract).data(), contractCode(kDealContract).size());
+        const double lots = 1;
+        std::memcpy(quote.data() + 10, &lots, 8);
+        std::memcpy(quote.data() + 18, "BENCH", 5);
+        dispatcher.AnalyzeData(33, qv::msg::AutoQuote, quote);
+        QCoreApplication::processEvents();
+    }
+
+    bool quoted() const {
+        return dealing.state().QuoteState == qv::QuoteMode::Auto && dealWindow &&
+               dealWindow->btnBid()->isEnabled() &&
+               market.priceListeners().listener(qv::PriceSlot::DealWindow) == dealWindow.get();
+    }
+};
+
+void BM_DealWindowPath(benchmark::State& state) {
+    const bool withPnl = state.range(0) != 0;
+    DealTerminal terminal(withPnl);
+    if (!terminal.quoted()) {
+        state.SkipWithError("the deal window is not auto-quoted");
+        return;
+    }
+    const auto& stream = dealContractStream();
+    qv::ReceiveFramer framer(qv::ReceiveFramer::Hooks{
+        [&terminal](uint32_t length, int16_t id, qv::ByteSpan body) {
+        terminal.dispatcher.AnalyzeData(length, id, body);
+        },
+        {},
+        {},
+        {}});
+    framer.setRandomSource([] { return 0.25; });
+    framer.reset(qv::ReceiveFramer::kExpectHeader);
+
+    // Warm up until the history lists are full and every text has been as long as the ones to come.
+    feedStream(framer, stream, true);
+    const long before = g_allocations.load();
+    feedStream(framer, stream);
+    (withPnl ? g_dealWindowAllocationsPerUpdate : g_dealWindowOnlyAllocationsPerUpdate) =
+        double(g_allocations.load() - before) / kUpdates;
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        feedStream(framer, stream, true);
+    QCoreApplication::processEvents();
+    state.SetItemsProcessed(state.iterations() * kUpdates);
+    if (!terminal.quoted() || terminal.dealWindow->listBid()->count() != frmAddTrade::kHistoryLines)
+        state.SkipWithError("the deal window stopped following the prices");
+    if (!terminal.boxes.shown().empty())
+        state.SkipWithError("an error box was raised on the price path");
+    if (!terminal.log.lastLine().isEmpty())
+        state.SkipWithError("a fault was logged on the price path");
 }
 
 // Keeps the time per update of each benchmark for the summary lines.
@@ -258,6 +397,10 @@ public:
                 summary->framer = times;
             else if (name.rfind("BM_FullPath/0", 0) == 0)
                 summary->unpainted = times;
+            else if (name.rfind("BM_DealWindowPath/1", 0) == 0)
+                summary->dealWindow = times;
+            else if (name.rfind("BM_DealWindowPath/0", 0) == 0)
+                summary->dealWindowOnly = times;
             else if (name.rfind("BM_FullPath", 0) == 0)
                 summary->full = times;
         }
@@ -268,6 +411,7 @@ public:
 
 BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_DealWindowPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -292,6 +436,16 @@ int main(int argc, char** argv) {
     std::printf("price_path_time_vs_framer_wall: %.1f\n", s.full.wallNs / s.framer.wallNs);
     if (s.unpainted.cpuNs > 0)
         std::printf("price_path_unpainted_time_vs_framer: %.1f\n", s.unpainted.cpuNs / s.framer.cpuNs);
+    if (s.dealWindow.cpuNs > 0 && s.dealWindowOnly.cpuNs > 0) {
+        std::printf("price_path_deal_window_allocations_per_update: %.3f; without the P&L pass: %.3f\n",
+                    g_dealWindowAllocationsPerUpdate, g_dealWindowOnlyAllocationsPerUpdate);
+        std::printf(
+            "price_path_deal_window_ns_per_update: %.1f cpu, %.1f wall; without the P&L pass: %.1f cpu, "
+            "%.1f wall\n",
+            s.dealWindow.cpuNs, s.dealWindow.wallNs, s.dealWindowOnly.cpuNs, s.dealWindowOnly.wallNs);
+        std::printf("price_path_deal_window_without_pnl_updates_per_s: %.0f\n", 1e9 / s.dealWindowOnly.cpuNs);
+        std::printf("price_path_deal_window_updates_per_s: %.0f\n", 1e9 / s.dealWindow.cpuNs);
+    }
     std::printf("price_path_updates_per_s: %.0f\n", 1e9 / s.full.cpuNs);
     std::printf("price_path_time_vs_framer: %.1f\n", s.full.cpuNs / s.framer.cpuNs);
     // The full path's throughput over the framer's alone (CPU time): below 1, higher is better.

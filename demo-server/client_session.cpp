@@ -355,6 +355,7 @@ void ClientSession::handleQuoteCancel(const FieldReader& body) {
     if (it != m_dealerTimers.end())
         it->second->stop();
     m_server.desk().withdrawDealerQuote(m_clientCode, r.contract);
+    log(QString("quote request on %1 withdrawn").arg(r.contract));
 }
 
 // ---- Dealing -------------------------------------------------------------------------------

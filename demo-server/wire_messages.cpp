@@ -33,6 +33,13 @@ std::string one(char c) {
 
 namespace msg {
 
+// These identifiers share their names with request and record structs of the enclosing namespace,
+// which would hide the ones the using-directive brings in.
+using ::qv::msg::AccountRecord;
+using ::qv::msg::CashMovement;
+using ::qv::msg::EnquiryRequest;
+using ::qv::msg::QuoteRequest;
+
 int requestBodyLength(int16_t id) {
     switch (id) {
         case msg::QuoteRequest:

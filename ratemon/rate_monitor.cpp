@@ -22,7 +22,11 @@ QString latin1(std::string_view text) {
 }  // namespace
 
 RateMonitor::RateMonitor(MarketData& market, ErrorReporter& errors, ProgramFolder folder, QObject* parent)
-    : QObject(parent), m_market(market), m_errors(errors), m_folder(std::move(folder)) {}
+    : QObject(parent), m_market(market), m_errors(errors), m_folder(std::move(folder)) {
+    m_tmrRefreshTiles.setObjectName(QStringLiteral("tmrRefreshTiles"));
+    m_tmrRefreshTiles.setInterval(kRefreshMs);
+    connect(&m_tmrRefreshTiles, &QTimer::timeout, this, [this] { tmrRefreshTiles_Timer(); });
+}
 
 RateMonitor::~RateMonitor() {
     unloadTiles();
@@ -93,9 +97,30 @@ void RateMonitor::UpdateRateMon(const PriceTick& tick) {
         const QPointer<frmRateMonNewVersion>* tile = m_tiles.find(tick.contract);
         if (!tile || tile->isNull() || !tick.received)
             return;
+        frmRateMonNewVersion* shown = tile->data();
         const int decimals =
             tick.stored ? tick.stored->PriceDecimalPlace() : tick.received->PriceDecimalPlace();
-        (*tile)->UpdateRateMon(*tick.received, tick.bidText, tick.askText, decimals);
+        if (!shown->UpdateRateMon(*tick.received, tick.bidText, tick.askText, decimals) || shown->queued)
+            return;
+        shown->queued = true;
+        m_changed.push_back(*tile);
+        if (!m_tmrRefreshTiles.isActive())
+            m_tmrRefreshTiles.start();
+    });
+}
+
+void RateMonitor::tmrRefreshTiles_Timer() {
+    m_errors.guardToLog(kHandler, QStringLiteral("tmrRefreshTiles_Timer"), [&] {
+        // Taken first: a fault half way leaves no tile queued for ever.
+        std::vector<QPointer<frmRateMonNewVersion>> changed;
+        changed.swap(m_changed);
+        m_tmrRefreshTiles.stop();
+        for (const QPointer<frmRateMonNewVersion>& tile : changed) {
+            if (!tile)
+                continue;
+            tile->queued = false;
+            tile->refresh();
+        }
     });
 }
 
@@ -177,6 +202,8 @@ void RateMonitor::unloadTiles() {
         delete frame;
     }
     m_tiles.clear();
+    m_changed.clear();
+    m_tmrRefreshTiles.stop();
 }
 
 }  // namespace qv

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "market/market_data.h"
 #include "market/ordered_dict.h"
@@ -28,6 +30,9 @@ class ErrorReporter;
 class RateMonitor : public QObject, public SnapshotListener, public PriceListener {
     Q_OBJECT
 public:
+    // The tiles' labels show the latest texts at most this often; the texts are always current.
+    static constexpr int kRefreshMs = 40;
+
     RateMonitor(MarketData& market, ErrorReporter& errors, ProgramFolder folder, QObject* parent = nullptr);
     ~RateMonitor() override;
     RateMonitor(const RateMonitor&) = delete;
@@ -55,7 +60,12 @@ public:
     // The file is read once per snapshot. A contract filed twice in one snapshot is logged.
     void AddRateMon(const CFxRecord& record) override;
     // The rate tiles' slot of the price fan-out.
-    void onPriceUpdate(const PriceTick& tick) override { UpdateRateMon(tick); }
+    void onPriceUpdate(const PriceTick& tick) override {
+        ++m_updatesHeard;
+        UpdateRateMon(tick);
+    }
+    // How many price updates reached the tiles' slot, tiles or not (for the benchmark).
+    quint64 updatesHeard() const { return m_updatesHeard; }
     void UpdateRateMon(const PriceTick& tick);
 
     // Writes the page of every filed contract into the page file in one write, keeping its other
@@ -84,6 +94,10 @@ public:
     // Unloads every tile and empties the map.
     void unloadTiles();
 
+    // The refresh tick: every tile an update changed since the last tick shows its new texts.
+    QTimer& tmrRefreshTiles() { return m_tmrRefreshTiles; }
+    void tmrRefreshTiles_Timer();
+
 signals:
     // A tile's panel was double-clicked with these lots.
     void dealRequested(const QString& contract, double lots);
@@ -97,10 +111,13 @@ private:
     QMdiArea* m_area = nullptr;
     OrderedDict<QString> m_pages;
     OrderedDict<QPointer<frmRateMonNewVersion>> m_tiles;
+    std::vector<QPointer<frmRateMonNewVersion>> m_changed;  // waiting for the refresh tick
+    QTimer m_tmrRefreshTiles;
     // The page file as read for the present snapshot.
     std::optional<IniDocument> m_pageDocument;
     QString m_pageDocumentPath;
     bool m_pageDocumentRead = false;
+    quint64 m_updatesHeard = 0;
 };
 
 }  // namespace qv

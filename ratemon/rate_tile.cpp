@@ -47,13 +47,12 @@ std::string highLowText(std::string_view bidText, std::string_view askText) {
     return text;
 }
 
-bool ShownText::set(std::string_view text) {
-    if (text == m_text)
-        return false;
-    m_text.assign(text);
+void ShownText::show() {
+    if (!m_pending)
+        return;
+    m_pending = false;
     if (m_label)
-        m_label->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    return true;
+        m_label->setText(QString::fromLatin1(m_text.data(), static_cast<qsizetype>(m_text.size())));
 }
 
 }  // namespace qv
@@ -202,7 +201,7 @@ void frmRateMonNewVersion::layoutControls() {
         const int pw = frame == m_frameSell ? half : w - half;
         frame->setGeometry(x, y, pw, kPanelHeight);
         QLabel* title = frame == m_frameSell ? m_lblSell : m_lblBuy;
-        title->setGeometry(2, 2, pw - 4, 24);
+        title->setGeometry(2, 2, pw - 4, 22);
         fitTitle(title);
         QLabel* head = (frame == m_frameSell ? m_sellHead : m_buyHead).label();
         QLabel* tail = (frame == m_frameSell ? m_sellTail : m_buyTail).label();
@@ -238,6 +237,7 @@ void frmRateMonNewVersion::fill(std::string_view code, const CFxRecord& record,
     m_buyShowsAsk = qv::buyShowsAsk(contract);
     setPanels(bid.view(), ask.view());
     m_status = record.ActiveOrSuspend().empty() ? 0 : record.ActiveOrSuspend().front();
+    refresh();
 
     // The panel titles name the trading currency: "Buy  " and "Sell  " with CCY1 for a trading
     // currency of 1, CCY2 for 2; the design captions stay otherwise.
@@ -258,43 +258,67 @@ void frmRateMonNewVersion::fill(std::string_view code, const CFxRecord& record,
     fitTitle(m_lblSell);
 }
 
-void frmRateMonNewVersion::UpdateRateMon(const CFxRecord& received, std::string_view bidText,
+bool frmRateMonNewVersion::UpdateRateMon(const CFxRecord& received, std::string_view bidText,
                                          std::string_view askText, int decimals) {
     // The shown bid at or above the new one reads as a fall (also when they are equal).
-    setTint(m_shownBid >= received.Bid() ? Tint::Fall : Tint::Rise);
+    const Tint tint = m_shownBid >= received.Bid() ? Tint::Fall : Tint::Rise;
+    bool changed = tint != m_tint;
+    m_tint = tint;
     const bool bidGood = received.Bid() >= 0;
     const bool askGood = received.Ask() >= 0;
-    if (bidGood && m_bid.set(bidText))
+    if (bidGood && m_bid.set(bidText)) {
         m_shownBid = numberIn(bidText);
+        changed = true;
+    }
     if (askGood)
-        m_ask.set(askText);
+        changed |= m_ask.set(askText);
     if (received.HighBid() >= 0 && received.HighAsk() >= 0)
-        setHighLow(m_high, received.HighBid(), received.HighAsk(), decimals);
+        changed |= setHighLow(m_high, received.HighBid(), received.HighAsk(), decimals);
     if (received.LowBid() >= 0 && received.LowAsk() >= 0)
-        setHighLow(m_low, received.LowBid(), received.LowAsk(), decimals);
+        changed |= setHighLow(m_low, received.LowBid(), received.LowAsk(), decimals);
     // Heads and tails change together, and only from two good prices: a head refreshed from a
     // missing ask, beside the tail of the last good one, would show a price that never was.
     if (bidGood && askGood)
-        setPanels(bidText, askText);
+        changed |= setPanels(bidText, askText);
     const std::string_view status = received.ActiveOrSuspend();
     if (!status.empty() && status.front() != m_status)
         applyStatus(status);
+    return changed;
 }
 
-void frmRateMonNewVersion::setPanels(std::string_view bidText, std::string_view askText) {
+void frmRateMonNewVersion::refresh() {
+    for (qv::ShownText* text :
+         {&m_sellHead, &m_sellTail, &m_buyHead, &m_buyTail, &m_high, &m_low, &m_bid, &m_ask})
+        text->show();
+    if (m_tint != m_shownTint) {
+        m_shownTint = m_tint;
+        const QColor& color = m_tint == Tint::Rise ? kRiseColor : kFallColor;
+        setForeground(m_bid.label(), color);
+        setForeground(m_ask.label(), color);
+    }
+}
+
+bool frmRateMonNewVersion::setPanels(std::string_view bidText, std::string_view askText) {
     const qv::TilePanels panels = qv::splitPanels(bidText, askText, m_buyShowsAsk);
-    m_sellHead.set(panels.sellHead);
-    m_sellTail.set(panels.sellTail);
-    m_buyHead.set(panels.buyHead);
-    m_buyTail.set(panels.buyTail);
+    bool changed = m_sellHead.set(panels.sellHead);
+    changed |= m_sellTail.set(panels.sellTail);
+    changed |= m_buyHead.set(panels.buyHead);
+    changed |= m_buyTail.set(panels.buyTail);
+    return changed;
 }
 
-void frmRateMonNewVersion::setHighLow(ShownText& label, double bid, double ask, int decimals) {
+bool frmRateMonNewVersion::setHighLow(ShownText& label, double bid, double ask, int decimals) {
+    double& lastBid = &label == &m_high ? m_highBid : m_lowBid;
+    double& lastAsk = &label == &m_high ? m_highAsk : m_lowAsk;
+    if (bid == lastBid && ask == lastAsk)
+        return false;
+    lastBid = bid;
+    lastAsk = ask;
     qv::RateText bidText;
     qv::RateText askText;
     bidText.format(bid, decimals);
     askText.format(ask, decimals);
-    // Built in place: this runs twice per price update.
+    // Built in place: this runs on the price path.
     char text[2 * 352];
     const std::string_view b = bidText.view();
     const std::string_view a = qv::priceTail(askText.view());
@@ -304,16 +328,7 @@ void frmRateMonNewVersion::setHighLow(ShownText& label, double bid, double ask, 
     text[n++] = '/';
     for (const char c : a)
         text[n++] = c;
-    label.set(std::string_view(text, n));
-}
-
-void frmRateMonNewVersion::setTint(Tint tint) {
-    if (tint == m_tint)
-        return;
-    m_tint = tint;
-    const QColor& color = tint == Tint::Rise ? kRiseColor : kFallColor;
-    setForeground(m_bid.label(), color);
-    setForeground(m_ask.label(), color);
+    return label.set(std::string_view(text, n));
 }
 
 QColor frmRateMonNewVersion::bidAskColor() const {

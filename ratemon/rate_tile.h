@@ -1,8 +1,9 @@
 // frmRateMonNewVersion, a rate tile: one contract's live price as a sell panel and a buy panel, each
 // with the price split into a small head and a big tail (the pips), the high and the low, and a lots
 // box; a double click on a panel asks for the deal window with those lots. The rate monitor creates
-// one tile per contract when its list loads and passes every price update on to it. A price update
-// touches only the labels whose text or colour changed, so a tile repaints only what moved.
+// one tile per contract when its list loads and passes every price update on to it. An update
+// changes the tile's texts, kept as bytes; the labels are told on the monitor's refresh tick, and
+// only those whose text or colour changed, so a tile repaints only what moved and at most once a tick.
 #pragma once
 
 #include <QColor>
@@ -42,19 +43,27 @@ bool buyShowsAsk(const CContractInfo* contract);
 // "1.2345/48": the bid text, "/" and the last two characters of the ask text.
 std::string highLowText(std::string_view bidText, std::string_view askText);
 
-// A label and the text it shows, kept as bytes so an unchanged price costs one comparison and no
-// conversion; the label is told only when the text changes.
+// A label's text, kept as bytes so an unchanged price costs one comparison and no conversion. The
+// label is told only by show(), and only when the text changed since.
 class ShownText {
 public:
     explicit ShownText(QLabel* label = nullptr) : m_label(label) {}
     QLabel* label() const { return m_label; }
     std::string_view text() const { return m_text; }
     // Returns whether the text changed.
-    bool set(std::string_view text);
+    bool set(std::string_view text) {
+        if (text == m_text)
+            return false;
+        m_text.assign(text);
+        m_pending = true;
+        return true;
+    }
+    void show();
 
 private:
     QLabel* m_label;
     std::string m_text;
+    bool m_pending = false;
 };
 
 }  // namespace qv
@@ -80,13 +89,21 @@ public:
     void fill(std::string_view code, const CFxRecord& record, const CContractInfo* contract);
 
     // UpdateRateMon for this tile. bidText and askText are the received rates in the contract's
-    // format, decimals the contract's rate decimals. Faults propagate to the caller, which logs them.
-    void UpdateRateMon(const CFxRecord& received, std::string_view bidText, std::string_view askText,
+    // format, decimals the contract's rate decimals. Returns whether a text or the colour changed,
+    // which refresh() then shows. Faults propagate to the caller, which logs them.
+    bool UpdateRateMon(const CFxRecord& received, std::string_view bidText, std::string_view askText,
                        int decimals);
+    // Tells the labels what changed since the last refresh.
+    void refresh();
+    // Whether the tile waits for a refresh (kept by the monitor that queues it).
+    bool queued = false;
 
     QString contractCode() const;
     // The colour of the hidden bid and ask labels: red after a fall or no change, green after a rise.
     QColor bidAskColor() const;
+    // The texts as they stand, shown or not yet.
+    std::string_view bidText() const { return m_bid.text(); }
+    std::string_view buyTailText() const { return m_buyTail.text(); }
 
     // ContractStatusTile.
     void setContractLabelColor(const QColor& color) override;
@@ -114,9 +131,8 @@ private:
 
     QLabel* addLabel(QWidget* parent, const char* name, const QString& text, double points, bool bold,
                      Qt::Alignment alignment);
-    void setTint(Tint tint);
-    void setPanels(std::string_view bidText, std::string_view askText);
-    void setHighLow(qv::ShownText& label, double bid, double ask, int decimals);
+    bool setPanels(std::string_view bidText, std::string_view askText);
+    bool setHighLow(qv::ShownText& label, double bid, double ask, int decimals);
     void applyStatus(std::string_view status);
     void openDeal(const char* routine);
 
@@ -136,5 +152,8 @@ private:
     double m_shownBid = 0;
     bool m_buyShowsAsk = true;
     Tint m_tint = Tint::None;
+    Tint m_shownTint = Tint::None;
     char m_status = 0;
+    // The high and low rates last formatted: most updates carry the same ones.
+    double m_highBid = -2, m_highAsk = -2, m_lowBid = -2, m_lowAsk = -2;
 };

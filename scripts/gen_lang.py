@@ -158,6 +158,9 @@ WORDS = [
     ("M169", "Please enter valid lots.", "请输入有效手数。", "請輸入有效手數。"),
     ("M170", "Invalid input, please check.", "输入无效，请检查。", "輸入無效，請檢查。"),
     ("M176", "The new passwords do not match.", "两次输入的新密码不一致。", "兩次輸入的新密碼不一致。"),
+    ("M177", "The new password cannot be used to log on: use only characters of this language, at most 10 bytes, no space at either end.",
+     "新密码无法用于登录：只能使用本语言的字符，不超过10个字节，首尾不能有空格。",
+     "新密碼無法用於登入：只能使用本語言的字元，不超過10個位元組，首尾不能有空格。"),
     ("M178", "Order #", "订单#", "訂單#"),
     ("M179", "has changed your position.", "已变更您的持仓。", "已變更您的持倉。"),
     # Price window headers and password window

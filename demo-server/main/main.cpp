@@ -66,6 +66,11 @@ int main(int argc, char** argv) {
     }
 
     qv::demo::DemoServer server(options, std::move(catalogue), std::move(accounts));
+    // The server's log goes to standard output, one line each, as it happens.
+    server.setLogSink([](const QString& line) {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    });
     if (!server.start(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -555,6 +555,30 @@ TEST_F(DemoLoopback, PasswordChangeTakesEffectForTheNextLogon) {
     ScriptedClient next(server->port());
     next.logon("DEMO01", "abc123");
     EXPECT_TRUE(next.next(msg::LogonAccepted));
+    // The old password is refused for the rest of the run.
+    ScriptedClient stale(server->port());
+    stale.logon("DEMO01", "demo1");
+    EXPECT_TRUE(stale.next(msg::LogonRefused));
+    EXPECT_TRUE(stale.dropped());
+
+    // The digest is taken over the password's bytes as the log-on carries them: a GBK password
+    // (C3 DC C2 EB 31) set by digest logs on with those raw bytes. The first session, still open,
+    // must now give the changed password as the old one.
+    EXPECT_EQ(change("demo1", "x")->body[0], 'F');
+    c.send(msg::ChangePassword, HandBytes(0, 0)
+                                    .text("DEMO01", 10)
+                                    .text(passwordDigest("abc123").toStdString(), 41)
+                                    .text("BDAA35BCCEEAD88FA4FBF8B6E532FD9C56C942C4", 41)
+                                    .bytes()
+                                    .mid(4));
+    auto wide = c.next(msg::ChangePasswordReply);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->body[0], 'T');
+    ScriptedClient gbk(server->port());
+    gbk.logon("DEMO01",
+              "\xC3\xDC\xC2\xEB"
+              "1");
+    EXPECT_TRUE(gbk.next(msg::LogonAccepted));
 }
 
 TEST_F(DemoLoopback, BookChangesReachEverySessionOfTheClient) {

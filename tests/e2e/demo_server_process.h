@@ -33,8 +33,16 @@ public:
             m_process->waitForReadyRead(100);
             out += m_process->readAllStandardOutput();
         }
+        m_output = out;
         const auto match = listening.match(QString::fromLatin1(out));
         return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
+    }
+
+    // Everything the server has printed so far (its log lines).
+    QString output() {
+        if (m_process)
+            m_output += m_process->readAllStandardOutput();
+        return QString::fromLatin1(m_output);
     }
 
     void stop() {
@@ -58,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 
 #include "ratemon_fixture.h"
 
@@ -230,6 +231,73 @@ TEST_F(Tile, UpdatesBeforeThePricesApplyOrForOtherContractsChangeNothing) {
     env.session.PriceUpdateState = u'A';
     env.update({.code = "GBPUSD", .bid = 1.3, .ask = 1.3003});
     EXPECT_EQ(text("EURUSD", "lblBid"), QStringLiteral("1.2345"));
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    std::map<QString, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched->objectName()];
+        return false;
+    }
+};
+
+TEST_F(Tile, LabelsChangeOnTheRefreshTickAndOnlyWhatChangedRepaints) {
+    frmRateMonNewVersion& eur = tile("EURUSD");
+    env.monitor.tileFrame(&eur)->show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    for (QLabel* label : eur.findChildren<QLabel*>())
+        label->installEventFilter(&counter);
+
+    // The same high and low, a new tail on both sides: the texts change at once, the labels on the
+    // tick.
+    env.deliver(msg::PriceUpdate, priceBody({.code = "EURUSD",
+                                             .bid = 1.2346,
+                                             .ask = 1.2349,
+                                             .highBid = 1.2400,
+                                             .lowBid = 1.2300,
+                                             .highAsk = 1.2403,
+                                             .lowAsk = 1.2302}));
+    EXPECT_EQ(eur.bidText(), "1.2346");
+    EXPECT_EQ(eur.buyTailText(), "49");
+    EXPECT_EQ(text("EURUSD", "lblBuyTail"), QStringLiteral("48"));
+    EXPECT_TRUE(env.monitor.tmrRefreshTiles().isActive());
+    EXPECT_EQ(env.monitor.tmrRefreshTiles().interval(), RateMonitor::kRefreshMs);
+    env.monitor.tmrRefreshTiles_Timer();
+    EXPECT_FALSE(env.monitor.tmrRefreshTiles().isActive());
+    EXPECT_EQ(text("EURUSD", "lblBuyTail"), QStringLiteral("49"));
+    EXPECT_EQ(text("EURUSD", "lblSelltail"), QStringLiteral("46"));
+
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints["lblBuyTail"], 1);
+    EXPECT_GE(counter.paints["lblSelltail"], 1);
+    for (const char* still :
+         {"lblContract", "lblHigh", "lblLow", "lblSell", "lblBuy", "lblSellHead", "lblBuyHead", "Label2"})
+        EXPECT_EQ(counter.paints[QLatin1String(still)], 0) << still;
+
+    // An update that changes nothing queues nothing.
+    env.deliver(msg::PriceUpdate, priceBody({.code = "EURUSD",
+                                             .bid = 1.2346,
+                                             .ask = 1.2349,
+                                             .highBid = 1.2400,
+                                             .lowBid = 1.2300,
+                                             .highAsk = 1.2403,
+                                             .lowAsk = 1.2302}));
+    EXPECT_TRUE(env.monitor.tmrRefreshTiles().isActive());  // the colour turned red
+    env.monitor.tmrRefreshTiles_Timer();
+    env.deliver(msg::PriceUpdate, priceBody({.code = "EURUSD",
+                                             .bid = 1.2346,
+                                             .ask = 1.2349,
+                                             .highBid = 1.2400,
+                                             .lowBid = 1.2300,
+                                             .highAsk = 1.2403,
+                                             .lowAsk = 1.2302}));
+    EXPECT_FALSE(env.monitor.tmrRefreshTiles().isActive());
 }
 
 class TileDoubleClick : public Tile {

@@ -200,9 +200,33 @@ TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheN
         main().grab().save(shots + QStringLiteral("/rate_monitor_page.png"));
     }
 
+    // A double click on a panel with 2 lots typed on the tile opens the deal window with 2 lots.
+    frmRateMonNewVersion* second = tiles[1];
+    EXPECT_EQ(terminal->dealWindow(), nullptr);
+    second->txtLots()->setText(QStringLiteral("abc"));
+    QWidget* buyTail = second->findChild<QLabel*>(QStringLiteral("lblBuyTail"));
+    QTest::mouseClick(buyTail, Qt::LeftButton);
+    QTest::mouseDClick(buyTail, Qt::LeftButton);
+    EXPECT_EQ(terminal->dealWindow(), nullptr) << "lots that are no number open nothing";
+    second->txtLots()->setText(QStringLiteral("2"));
+    QTest::mouseClick(buyTail, Qt::LeftButton);
+    QTest::mouseDClick(buyTail, Qt::LeftButton);
+    frmAddTrade* deal = terminal->dealWindow();
+    ASSERT_NE(deal, nullptr);
+    EXPECT_TRUE(deal->isVisible());
+    EXPECT_EQ(deal->l_Contract, onPage1[1]);
+    EXPECT_EQ(deal->txtLots()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(terminal->dealing().state().DealWindowOpen);
+
+    if (!shots.isEmpty()) {
+        QTest::qWait(300);
+        main().grab().save(shots + QStringLiteral("/rate_monitor_deal.png"));
+    }
+
     // The user's disconnect unloads the list and writes the pages; the entry stays off until the
     // next initial load.
     menu("mnuDisconnect")->trigger();
+    EXPECT_EQ(terminal->dealWindow(), nullptr);
     EXPECT_EQ(terminal->rateMonList(), nullptr);
     EXPECT_EQ(terminal->rateMonitor().tileCount(), 0);
     EXPECT_FALSE(menu("mnuRateMonitorMaster")->isEnabled());

@@ -59,7 +59,11 @@ struct RateMonEnv : WiredMarket {
         }
         snapshot(contracts, prices);
     }
-    void update(const Price& price) { deliver(msg::PriceUpdate, priceBody(price)); }
+    // A price update, then the refresh tick that shows it on the tiles.
+    void update(const Price& price) {
+        deliver(msg::PriceUpdate, priceBody(price));
+        monitor.tmrRefreshTiles_Timer();
+    }
 
     QString file(const QString& name) const { return dir.filePath(name); }
     void writeFile(const QString& name, const QByteArray& bytes) {

@@ -1,0 +1,139 @@
+#include "dealing/quote_display.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace qv {
+
+namespace {
+
+// Rates in their formats are short; a longer text (an absurd price) still shows, it only costs an
+// allocation when it comes.
+constexpr size_t kReserved = 48;
+constexpr int kTextMargin = 4;
+
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QuoteLabel::QuoteLabel(QWidget* parent) : QFrame(parent) {
+    m_text.reserve(kReserved);
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+void QuoteLabel::setText(std::string_view text) {
+    if (text == m_text)
+        return;
+    m_text.assign(text);
+    m_changed = true;
+}
+
+void QuoteLabel::setText(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    setText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+QString QuoteLabel::text() const {
+    return latin1(m_text);
+}
+
+void QuoteLabel::refresh() {
+    if (!m_changed)
+        return;
+    m_changed = false;
+    update();
+}
+
+QSize QuoteLabel::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QStringLiteral("000.000000")) + 2 * frameWidth() + 8,
+            metrics.height() + 2 * frameWidth() + 4};
+}
+
+void QuoteLabel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter, text());
+}
+
+QuoteHistory::QuoteHistory(QWidget* parent) : QAbstractScrollArea(parent) {
+    m_lines.resize(kCapacity);
+    for (std::string& line : m_lines)
+        line.reserve(kReserved);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+}
+
+void QuoteHistory::pushFront(std::string_view text) {
+    m_newest = (m_newest + 1) % kCapacity;
+    m_lines[static_cast<size_t>(m_newest)].assign(text);
+    if (m_count < kCapacity)
+        ++m_count;
+    m_changed = true;
+}
+
+void QuoteHistory::pushFront(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    pushFront(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::string_view QuoteHistory::line(int row) const {
+    if (row < 0 || row >= m_count)
+        return {};
+    return m_lines[static_cast<size_t>((m_newest - row + kCapacity) % kCapacity)];
+}
+
+QString QuoteHistory::itemText(int row) const {
+    return latin1(line(row));
+}
+
+QStringList QuoteHistory::texts() const {
+    QStringList all;
+    for (int row = 0; row < m_count; ++row)
+        all << itemText(row);
+    return all;
+}
+
+void QuoteHistory::refresh() {
+    if (!m_changed)
+        return;
+    m_changed = false;
+    updateScrollRange();
+    viewport()->update();
+}
+
+int QuoteHistory::lineHeight() const {
+    return fontMetrics().height() + 2;
+}
+
+void QuoteHistory::updateScrollRange() {
+    const int visible = qMax(1, viewport()->height() / lineHeight());
+    verticalScrollBar()->setRange(0, qMax(0, m_count - visible));
+    verticalScrollBar()->setPageStep(visible);
+}
+
+void QuoteHistory::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void QuoteHistory::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    const int height = lineHeight();
+    const int width = viewport()->width() - 2 * kTextMargin;
+    int row = verticalScrollBar()->value();
+    for (int y = 0; y < viewport()->height() && row < m_count; y += height, ++row)
+        painter.drawText(QRect(kTextMargin, y, width, height), Qt::AlignLeft | Qt::AlignVCenter,
+                         itemText(row));
+}
+
+}  // namespace qv

@@ -1,0 +1,192 @@
+// The deal window's rules as tables: which lots a request may carry, the side of each price button,
+// the auto quote's time-out, the rounding of lot arithmetic, the button faces, the netting walk of a
+// new deal and the split of a deal that closes one position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dealing/deal_rules.h"
+#include "shell/error_report.h"
+#include "tests/common/error_env.h"
+
+namespace qv {
+namespace {
+
+TEST(DealRules, RequestLots) {
+    const struct {
+        const char* text;
+        std::optional<double> lots;
+    } cases[] = {
+        {"2.5", 2.5},
+        {"1", 1},
+        {" 7 ", 7},
+        {"9999.9", 9999.9},
+        {"2.50", 2.5},
+        {"0.1", 0.1},
+        {"2.3", 2.3},
+        {"+3", 3},
+        {"5. ", 5},
+        {"2.55", {}},
+        {"0", {}},
+        {"00", {}},
+        {"5.", {}},
+        {"", {}},
+        {"   ", {}},
+        {"10000", {}},
+        {"-1", {}},
+        {"-0.5", {}},
+        {"1e3", {}},
+        {"0.05", {}},
+        {"1,5", {}},
+        {"abc", {}},
+        {".", {}},
+        {"0.0", {}},
+        {"1.2.3", {}},
+        {"12345678901234567890", {}},
+        {"\xE4\xBA\x94", {}},
+    };
+    testing::ErrorEnv r;
+    for (const auto& c : cases) {
+        const auto lots = requestLots(r.errors, QString::fromUtf8(c.text));
+        EXPECT_EQ(lots, c.lots) << '"' << c.text << '"';
+    }
+    EXPECT_TRUE(r.boxes.shown().empty());
+}
+
+TEST(DealRules, NumericValueOfTheLotsText) {
+    EXPECT_EQ(numericValue(QStringLiteral(" 2.5 ")), 2.5);
+    EXPECT_EQ(numericValue(QStringLiteral("-1")), -1.0);
+    EXPECT_EQ(numericValue(QStringLiteral("")), std::nullopt);
+    EXPECT_EQ(numericValue(QStringLiteral("1e3")), std::nullopt);
+    EXPECT_EQ(numericValue(QStringLiteral("1,5")), std::nullopt);
+}
+
+TEST(DealRules, SideByContractType) {
+    const struct {
+        int type;
+        char button;
+        const char* before;
+        const char* after;
+        bool closesBuyList;
+    } cases[] = {
+        {1, 'B', "", "S", true}, {1, 'A', "", "B", false},  {2, 'B', "", "B", false},
+        {2, 'A', "", "S", true}, {0, 'B', "B", "B", false}, {3, 'A', "S", "S", true},
+        {0, 'A', "", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sideForButton(c.type, c.button, QString::fromLatin1(c.before)),
+                  QString::fromLatin1(c.after))
+            << "type " << c.type << " button " << c.button;
+        if (c.type == 1 || c.type == 2) {
+            EXPECT_EQ(buttonClosesBuyList(c.type, c.button), c.closesBuyList)
+                << "type " << c.type << " button " << c.button;
+        }
+    }
+}
+
+TEST(DealRules, AutoQuoteTimeOut) {
+    const struct {
+        std::optional<QString> parameter;
+        std::optional<int> ms;
+    } cases[] = {
+        {QStringLiteral("5"), 5000},          {QStringLiteral("30"), 10000},
+        {std::nullopt, std::nullopt},         {QStringLiteral("10"), 10000},
+        {QStringLiteral("10.5"), 10000},      {QStringLiteral("2.5"), 2500},
+        {QStringLiteral(" 8 "), 8000},        {QStringLiteral("0"), std::nullopt},
+        {QStringLiteral("-3"), std::nullopt}, {QStringLiteral("0.0001"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rollingPriceOutTime(c.parameter), c.ms) << c.parameter.value_or("(absent)").toStdString();
+    for (const char* bad : {"", "abc", "5s", "nan", "inf"})
+        EXPECT_THROW(rollingPriceOutTime(QString::fromLatin1(bad)), TerminalFault) << bad;
+}
+
+TEST(DealRules, RoundingToFifteenSignificantDigits) {
+    EXPECT_EQ(roundSignificant15(0.3 - 0.1), 0.2);
+    EXPECT_EQ(roundSignificant15(2.5), 2.5);
+    EXPECT_EQ(roundSignificant15(1234567.1 - 0.1), 1234567.0);
+    EXPECT_EQ(roundSignificant15(0.0), 0.0);
+    EXPECT_EQ(roundSignificant15(123456789012345678.0), 123456789012346000.0);
+}
+
+TEST(DealRules, PriceButtonFaces) {
+    const QString buy = QStringLiteral("Buy"), sell = QStringLiteral("Sell");
+    const auto direct =
+        priceButtonFace(buy, sell, std::string_view("EUR\0\0\0\0\0\0\0", 10), "USD       ", "1", 1);
+    EXPECT_EQ(direct.bidCaption, QStringLiteral("Sell EUR: BuyUSD"));
+    EXPECT_EQ(direct.askCaption, QStringLiteral("Buy EUR: SellUSD"));
+    EXPECT_EQ(direct.bidColour, QColor(255, 128, 0));
+    EXPECT_EQ(direct.askColour, QColor(128, 128, 255));
+    const auto inverse = priceButtonFace(buy, sell, "USD", "JPY", "2", 2);
+    EXPECT_EQ(inverse.bidCaption, QStringLiteral("Sell JPY: BuyUSD"));
+    EXPECT_EQ(inverse.askCaption, QStringLiteral("Buy JPY: SellUSD"));
+    EXPECT_EQ(inverse.bidColour, QColor(128, 128, 255));
+    EXPECT_EQ(inverse.askColour, QColor(255, 128, 0));
+}
+
+using Legs = std::vector<TradeLeg>;
+
+TEST(DealRules, NettingWalkOfANewDeal) {
+    const std::vector<PositionLine> book = {
+        {"102", "EURUSD", "S", -3}, {"101", "EURUSD", "S", -1},  {"100", "EURUSD", "B", 4},
+        {"099", "GBPUSD", "S", -5}, {"103", "EURUSD", "S", 0.3}, {"104", "EURUSD", "S", 0},
+    };
+    const std::vector<PositionLine> twoSells = {{"101", "EURUSD", "S", 1}, {"102", "EURUSD", "S", 3}};
+    const std::vector<PositionLine> tenths = {{"201", "EURUSD", "S", 0.1}, {"202", "EURUSD", "S", 0.2}};
+    const struct {
+        const char* name;
+        double lots;
+        char lock;
+        const char* side;
+        const std::vector<PositionLine>* positions;
+        Legs legs;
+    } cases[] = {
+        {"two opposite positions", 2.5, 'N', "B", &twoSells, {{1, {}, 'N'}, {1.5, {}, 'N'}}},
+        {"no opposite position", 2.5, 'N', "S", &twoSells, {{2.5, {}, 'Y'}}},
+        {"lock consults nothing", 2.5, 'Y', "B", &twoSells, {{2.5, {}, 'Y'}}},
+        {"more than every opposite lot", 6, 'N', "B", &twoSells, {{1, {}, 'N'}, {3, {}, 'N'}, {2, {}, 'Y'}}},
+        {"exactly every opposite lot", 4, 'N', "B", &twoSells, {{1, {}, 'N'}, {3, {}, 'N'}}},
+        {"sorted by reference, other contracts and sides and empty positions left out",
+         4.5,
+         'N',
+         "B",
+         &book,
+         {{1, {}, 'N'}, {3, {}, 'N'}, {0.3, {}, 'N'}, {0.2, {}, 'Y'}}},
+        {"rounding keeps the rest clean",
+         0.4,
+         'N',
+         "B",
+         &tenths,
+         {{0.1, {}, 'N'}, {0.2, {}, 'N'}, {0.1, {}, 'Y'}}},
+        {"no lots", 0, 'N', "B", &twoSells, {}},
+        {"negative lots", -2, 'N', "B", &twoSells, {}},
+        {"negative lots locked", -2, 'Y', "B", &twoSells, {}},
+    };
+    for (const auto& c : cases) {
+        const Legs legs = planNewTrade(c.lots, c.lock, c.side, "EURUSD", *c.positions);
+        ASSERT_EQ(legs.size(), c.legs.size()) << c.name;
+        for (size_t i = 0; i < legs.size(); ++i) {
+            EXPECT_EQ(legs[i], c.legs[i]) << c.name << ", request " << i << ": " << legs[i].lots
+                                          << " lots, lock " << legs[i].isLockTrade;
+        }
+    }
+}
+
+TEST(DealRules, DealOnOnePosition) {
+    const struct {
+        double typed;
+        double held;
+        char lock;
+        Legs legs;
+    } cases[] = {
+        {5, 3, 'N', {{3, "R1", 'N'}, {2, {}, 'Y'}}},
+        {3, 3, 'N', {{3, "R1", 'N'}}},
+        {1.5, 3, 'N', {{1.5, "R1", 'N'}}},
+        {0.5, 0.3, 'N', {{0.3, "R1", 'N'}, {0.2, {}, 'Y'}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(planOpenPositionDeal(c.typed, c.held, "R1", c.lock), c.legs) << c.typed << " of " << c.held;
+}
+
+}  // namespace
+}  // namespace qv
