@@ -1,7 +1,8 @@
 // The rate monitor in the whole terminal against the demo server: the menu entry opens the list,
 // contracts arranged on a page show as tiles that follow the live prices, and the arrangement
-// survives the user's disconnect and the next log-on. With QV_SCREENSHOT_DIR set, a picture of the
-// main window with a page of tiles is saved there.
+// survives the user's disconnect and the next log-on, and a double click on a tile opens the deal
+// window with the tile's lots. With QV_SCREENSHOT_DIR set, pictures of the main window with a page of
+// tiles, then with the deal window, are saved there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -198,6 +199,8 @@ TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheN
     if (!shots.isEmpty()) {
         QTest::qWait(300);
         main().grab().save(shots + QStringLiteral("/rate_monitor_page.png"));
+        // Time for a capture of the whole screen from outside, as the file appears.
+        QTest::qWait(2000);
     }
 
     // A double click on a panel with 2 lots typed on the tile opens the deal window with 2 lots.
@@ -221,6 +224,7 @@ TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheN
     if (!shots.isEmpty()) {
         QTest::qWait(300);
         main().grab().save(shots + QStringLiteral("/rate_monitor_deal.png"));
+        QTest::qWait(2000);
     }
 
     // The user's disconnect unloads the list and writes the pages; the entry stays off until the
