@@ -88,6 +88,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireDealing();
     wireEnquiry();
     wireAccount();
+    wireRateMonitor();
     applyWindowPolicies();
 }
 

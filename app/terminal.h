@@ -17,6 +17,8 @@
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
+#include "ratemon/rate_mon_list.h"
+#include "ratemon/rate_monitor.h"
 #include "session/client_socket.h"
 #include "session/config_dialog.h"
 #include "session/connection_settings.h"
@@ -51,6 +53,19 @@ struct AccountWindowsDeleter {
     void operator()(AccountWindows* windows) const;
 };
 
+// The rate monitor list writes its pages and place, and unloads its tiles, before it goes.
+class RateMonListWindow : public ChildWindow<frmRateMonList> {
+public:
+    using ChildWindow::ChildWindow;
+    void unload() override {
+        if (frmRateMonList* list = get()) {
+            list->Form_QueryUnload();
+            list->Form_Unload();
+        }
+        ChildWindow::unload();
+    }
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
@@ -79,6 +94,8 @@ public:
     frmWarning* warningWindow() const { return m_warningWindow.get(); }
     ClientEnquiryTables& enquiry() { return m_enquiry; }
     FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
+    RateMonitor& rateMonitor() { return m_rateMonitor; }
+    frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
 
 private:
     void wireSessionToMainWindow();
@@ -89,6 +106,8 @@ private:
     void wireEnquiry();
     FrmClientEnquiry* newClientEnquiryWindow();
     void wireAccount();
+    void wireRateMonitor();
+    frmRateMonList* createRateMonList();
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -138,6 +157,10 @@ private:
     ChildWindow<frmAddTrade> m_dealWindow;
     ChildWindow<frmWarning> m_warningWindow;
     QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
+
+    // The rate monitor: the pages, the tiles and the list window.
+    RateMonitor m_rateMonitor{m_market, m_errors, m_folder};
+    RateMonListWindow m_rateMonList{m_main.mdiArea(), [this] { return createRateMonList(); }};
 
     // Every child window with its policy; each subsystem registers its windows in its wiring.
     ChildWindowSet m_windows;

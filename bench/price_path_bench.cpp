@@ -5,12 +5,16 @@
 // nothing, measured in the same run. The last line, price_path_vs_framer, is the full path's
 // throughput over the framer's (CPU time; below 1, higher is better).
 // The deal window case runs the same path with a deal window open and auto-quoted on the contract
-// that every update of its stream moves, and the floating P&L pass over 1,000 open positions after
-// each update, as the terminal wires them: price_path_deal_window_updates_per_s.
+// that every update of its stream moves, twelve rate tiles open (the deal contract's among them),
+// and the floating P&L pass over 1,000 open positions after each update, as the terminal wires them:
+// price_path_deal_window_updates_per_s. It runs again without the P&L pass, and without the P&L
+// pass and the tiles, which shows what the tiles add.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMdiArea>
 #include <QPixmap>
 #include <atomic>
 #include <cmath>
@@ -29,6 +33,7 @@
 #include "market/price_feed_window.h"
 #include "protocol/dispatch.h"
 #include "protocol/framer.h"
+#include "ratemon/rate_monitor.h"
 #include "session/client_socket.h"
 #include "session/session_state.h"
 #include "shell/error_report.h"
@@ -153,14 +158,16 @@ struct Summary {
     Times framer;
     Times full;
     Times unpainted;
-    Times dealWindow;      // with the floating P&L pass over 1,000 positions
-    Times dealWindowOnly;  // the same without it
+    Times dealWindow;      // with the floating P&L pass over 1,000 positions and twelve tiles
+    Times dealWindowOnly;  // the same without the P&L pass
+    Times dealWindowBare;  // without the P&L pass and without the tiles
 };
 Summary g_lastRun;  // the latest single run of each benchmark
 Summary g_median;   // the median over the repetitions, when there were several
 double g_allocationsPerUpdate = -1;
 double g_dealWindowAllocationsPerUpdate = -1;      // with the P&L pass
 double g_dealWindowOnlyAllocationsPerUpdate = -1;  // without it
+double g_dealWindowBareAllocationsPerUpdate = -1;  // without it and without the tiles
 
 void BM_FramerOnly(benchmark::State& state) {
     const auto& stream = updateStream();
@@ -256,6 +263,7 @@ void BM_FullPath(benchmark::State& state) {
 
 constexpr int kDealContract = 0;
 constexpr int kPositions = 1000;
+constexpr int kTiles = 12;
 
 // The deal window's stream: every update moves the contract the window is quoted on.
 const std::vector<uint8_t>& dealContractStream() {
@@ -281,8 +289,9 @@ public:
 };
 
 // The terminal's owners with the trading tables, the floating P&L and the dealing subsystem wired as
-// the composition root wires them, 1,000 open positions over the 30 contracts, and the deal window
-// open on the first contract with an auto quote running.
+// the composition root wires them, 1,000 open positions over the 30 contracts, the deal window
+// open on the first contract with an auto quote running, and the rate monitor with the tiles of the
+// first twelve contracts shown.
 struct DealTerminal : Terminal {
     qv::TradingTables tables;
     qv::FloatingPLDriver floatingPL{errors, tables, market};
@@ -290,8 +299,21 @@ struct DealTerminal : Terminal {
     qv::MessageWindow messages{words, errors, QString()};
     qv::Dealing dealing{session, market, tables, words, errors, socket, messages, QString()};
     std::unique_ptr<frmAddTrade> dealWindow;
+    QMdiArea tileArea;
+    qv::RateMonitor rateMonitor{market, errors, qv::ProgramFolder(QString())};
 
-    explicit DealTerminal(bool withPnl) {
+    DealTerminal(bool withPnl, bool withTiles) {
+        if (withTiles) {
+            rateMonitor.setTileHost(&tileArea);
+            tileArea.resize(1200, 800);
+            tileArea.show();
+            for (int c = 0; c < kTiles; ++c) {
+                frmRateMonNewVersion* tile = rateMonitor.CreateRateMonInstance(market.RateDict.at(c));
+                if (tile)
+                    rateMonitor.tileFrame(tile)->show();
+            }
+            market.priceListeners().setListener(qv::PriceSlot::RateTiles, &rateMonitor);
+        }
         for (int p = 0; p < kPositions; ++p) {
             COpenPosition position;
             position.setReferenceID(std::to_string(1000000 + p));
@@ -341,7 +363,12 @@ struct DealTerminal : Terminal {
 
 void BM_DealWindowPath(benchmark::State& state) {
     const bool withPnl = state.range(0) != 0;
-    DealTerminal terminal(withPnl);
+    const bool withTiles = state.range(1) != 0;
+    DealTerminal terminal(withPnl, withTiles);
+    if (withTiles && terminal.rateMonitor.tileCount() != kTiles) {
+        state.SkipWithError("the tiles are not open");
+        return;
+    }
     if (!terminal.quoted()) {
         state.SkipWithError("the deal window is not auto-quoted");
         return;
@@ -361,8 +388,9 @@ void BM_DealWindowPath(benchmark::State& state) {
     feedStream(framer, stream, true);
     const long before = g_allocations.load();
     feedStream(framer, stream);
-    (withPnl ? g_dealWindowAllocationsPerUpdate : g_dealWindowOnlyAllocationsPerUpdate) =
-        double(g_allocations.load() - before) / kUpdates;
+    (withPnl     ? g_dealWindowAllocationsPerUpdate
+     : withTiles ? g_dealWindowOnlyAllocationsPerUpdate
+                 : g_dealWindowBareAllocationsPerUpdate) = double(g_allocations.load() - before) / kUpdates;
     QCoreApplication::processEvents();
     for (auto _ : state)
         feedStream(framer, stream, true);
@@ -370,6 +398,17 @@ void BM_DealWindowPath(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kUpdates);
     if (!terminal.quoted() || terminal.dealWindow->listBid()->count() != frmAddTrade::kHistoryLines)
         state.SkipWithError("the deal window stopped following the prices");
+    if (withTiles) {
+        // The last price of the stream is on the deal contract's tile once the refresh tick has run.
+        terminal.rateMonitor.tmrRefreshTiles_Timer();
+        const CFxRecord* last = terminal.market.RateDict.find(contractCode(kDealContract));
+        qv::RateText bid;
+        bid.format(last->Bid(), last->PriceDecimalPlace());
+        const auto* label =
+            terminal.rateMonitor.tile(contractCode(kDealContract))->findChild<QLabel*>("lblBid");
+        if (!label || label->text() != QString::fromLatin1(bid.view().data(), qsizetype(bid.view().size())))
+            state.SkipWithError("the deal contract's tile stopped following the prices");
+    }
     if (!terminal.boxes.shown().empty())
         state.SkipWithError("an error box was raised on the price path");
     if (!terminal.log.lastLine().isEmpty())
@@ -397,10 +436,12 @@ public:
                 summary->framer = times;
             else if (name.rfind("BM_FullPath/0", 0) == 0)
                 summary->unpainted = times;
-            else if (name.rfind("BM_DealWindowPath/1", 0) == 0)
+            else if (name.rfind("BM_DealWindowPath/1/1", 0) == 0)
                 summary->dealWindow = times;
-            else if (name.rfind("BM_DealWindowPath/0", 0) == 0)
+            else if (name.rfind("BM_DealWindowPath/0/1", 0) == 0)
                 summary->dealWindowOnly = times;
+            else if (name.rfind("BM_DealWindowPath/0/0", 0) == 0)
+                summary->dealWindowBare = times;
             else if (name.rfind("BM_FullPath", 0) == 0)
                 summary->full = times;
         }
@@ -411,7 +452,13 @@ public:
 
 BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(BM_DealWindowPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_DealWindowPath)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -443,6 +490,11 @@ int main(int argc, char** argv) {
             "price_path_deal_window_ns_per_update: %.1f cpu, %.1f wall; without the P&L pass: %.1f cpu, "
             "%.1f wall\n",
             s.dealWindow.cpuNs, s.dealWindow.wallNs, s.dealWindowOnly.cpuNs, s.dealWindowOnly.wallNs);
+        if (s.dealWindowBare.cpuNs > 0)
+            std::printf(
+                "price_path_deal_window_without_pnl_or_tiles_updates_per_s: %.0f (allocations per "
+                "update: %.3f)\n",
+                1e9 / s.dealWindowBare.cpuNs, g_dealWindowBareAllocationsPerUpdate);
         std::printf("price_path_deal_window_without_pnl_updates_per_s: %.0f\n", 1e9 / s.dealWindowOnly.cpuNs);
         std::printf("price_path_deal_window_updates_per_s: %.0f\n", 1e9 / s.dealWindow.cpuNs);
     }
