@@ -31,7 +31,7 @@
 #include "shell/image_list.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
-#include "shell/message_box.h"
+#include "shell/qt_message_box.h"
 #include "shell/msgbox_window.h"
 #include "shell/program_folder.h"
 #include "shell/word_dict.h"
