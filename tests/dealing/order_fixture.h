@@ -120,6 +120,9 @@ protected:
         activeOrders = std::make_unique<frmViewOrders>(listContext());
         activeOrders->Form_Load();
         activeOrders->show();
+        QObject::connect(activeOrders.get(), &frmViewOrders::orderDoubleClicked, [this](int row, int col) {
+            CAction::Act_CancelOrder_frmViewOrders(orders, *activeOrders->gridViewOrders(), row, col);
+        });
         return *activeOrders;
     }
     frmViewAllOpenPos& showOpenPositions() {

@@ -263,7 +263,7 @@ TEST(OrderExpiry, DayEndTimeReadsAsATimeOfDay) {
         EXPECT_THROW(dayEndTime(QLatin1String(bad)), TerminalFault) << bad;
 }
 
-TEST(OrderCancel, CancellableStatusesWithBlanksAndNuls) {
+TEST(OrderRules, CancellableStatusesWithBlanksAndNuls) {
     using namespace std::string_view_literals;
     for (const std::string_view status :
          {"Pending"sv, "Placed"sv, "Waiting"sv, "  Placed  "sv, "Placed\0\0\0\0"sv, "\0Waiting \0"sv})
