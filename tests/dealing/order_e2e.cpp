@@ -61,7 +61,7 @@ protected:
         QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
         if (terminal->orderWindow() && !terminal->orderWindow()->isUnloaded()) {
             QTest::mouseClick(w->btnClose(), Qt::LeftButton);
-            QTest::qWaitFor([this] { return terminal->orderWindow() == nullptr; }, kWaitMs);
+            EXPECT_TRUE(QTest::qWaitFor([this] { return terminal->orderWindow() == nullptr; }, kWaitMs));
             return false;
         }
         if (!QTest::qWaitFor([&] { return server.output().count(request) > before; }, kWaitMs))
