@@ -270,5 +270,41 @@ TEST_F(OrderAgainstDemoServer, ThreePositionsClosedAtOnce) {
         EXPECT_TRUE(log.contains(QLatin1String(lots))) << lots;
 }
 
+// A lost connection unloads the order window and a pending confirmation (the order list they stand
+// on is emptied); after the reload the menu opens a new one; the user's disconnect unloads it too.
+TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
+    ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "auto"}));
+    frmAddOrder* w = openOrderFromMenu();
+    ASSERT_NE(w, nullptr);
+    const double rate = w->lblAdviceRate()->text().toDouble() - 0.0050;
+    type(w->txtLots(), QStringLiteral("1"));
+    type(w->txtRate(), rateText(rate));
+    QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 1; }, kWaitMs))
+        << server.output().toStdString();
+    Grid& grid = *terminal->activeOrders()->gridViewOrders();
+    doubleClick(grid, orderRow(orderNum(0)), OrderCol::OrderNum);
+    ASSERT_NE(terminal->confirmWindow(), nullptr);
+    ASSERT_NE(openOrderFromMenu(), nullptr);
+
+    server.kill();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->state().ReconnectingFlag; }, kWaitMs));
+    EXPECT_EQ(terminal->orderWindow(), nullptr);
+    EXPECT_EQ(terminal->confirmWindow(), nullptr);
+    EXPECT_FALSE(terminal->dealing().state().OrderWindowOpen);
+    EXPECT_EQ(terminal->market().priceListeners().listener(PriceSlot::OrderWindow), nullptr);
+    EXPECT_FALSE(terminal->mainWindow().menuItem(QStringLiteral("mnuAddNewOrder"))->isEnabled());
+
+    ASSERT_EQ(server.start(port, {"--seed", "7", "--no-suspend", "--tick-ms", "100"}), port);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !terminal->state().ReconnectingFlag; }, kWaitMs));
+    w = openOrderFromMenu();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->lblAdviceRate()->text().isEmpty(); }, kWaitMs));
+
+    terminal->mainWindow().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(terminal->orderWindow(), nullptr);
+    EXPECT_FALSE(terminal->dealing().state().OrderWindowOpen);
+}
+
 }  // namespace
 }  // namespace qv
