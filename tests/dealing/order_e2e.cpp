@@ -5,7 +5,9 @@
 // at once. Each test runs its own server and program folder.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "terminal_against_server.h"
 
@@ -122,6 +124,92 @@ protected:
             return {};
         return positions().back().ref;
     }
+    // Texts of the window's labels and buttons that are bare language keys ("A047"): words the
+    // language file lacks.
+    static QStringList keysShown(const QWidget* window) {
+        static const QRegularExpression key(QStringLiteral("^[A-Z][0-9]{3}$"));
+        QStringList keys;
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (key.match(label->text()).hasMatch())
+                keys << label->objectName() + QLatin1Char('=') + label->text();
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (key.match(button->text()).hasMatch())
+                keys << button->objectName() + QLatin1Char('=') + button->text();
+        return keys;
+    }
+    // The main window as the user sees it, when pictures are asked for (QV_SCREENSHOT_DIR).
+    void picture(const QString& name) {
+        const QString shots = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        QTest::qWait(300);
+        terminal->mainWindow().grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    struct Words {
+        const char* languageOption;
+        const char* tag;
+        const char* orderTitle;    // G110
+        const char* confirmText;   // M137
+        const char* severalTitle;  // G186 (G188)
+    };
+
+    // The order window (limit, then OCO), the cancel confirmation and the deal window closing a
+    // buy and a sell together, in one language: every caption a word of its language file.
+    void showOrderWindowsIn(const Words& words) {
+        ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "auto"}, "DEMO02", "demo2", words.languageOption));
+        const QString bought = buy(QStringLiteral("1"));
+        ASSERT_FALSE(bought.isEmpty());
+        // A locked sell stands beside the buy instead of closing it.
+        frmAddTrade* deal = openDealWindow(QStringLiteral("EURUSD"));
+        ASSERT_NE(deal, nullptr);
+        QTest::keyClicks(deal->txtLots(), QStringLiteral("0.5"));
+        deal->chkLock()->setChecked(true);
+        QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
+        ASSERT_TRUE(waitForQuote(deal));
+        QTest::mouseClick(deal->btnBid(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return positions().size() == 2; }, kWaitMs))
+            << server.output().toStdString();
+        const QString sold = positions()[0].ref == bought ? positions()[1].ref : positions()[0].ref;
+
+        frmAddOrder* w = openOrderFromMenu();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lblTrade()->text(), QString::fromUtf8(words.orderTitle));
+        EXPECT_TRUE(keysShown(w).isEmpty()) << keysShown(w).join(' ').toStdString();
+        type(w->txtLots(), QStringLiteral("1"));
+        type(w->txtRate(), rateText(w->lblAdviceRate()->text().toDouble() - 0.0050));
+        picture(QStringLiteral("order_limit_%1").arg(QLatin1String(words.tag)));
+        w->comboOrderType()->setCurrentIndex(2);
+        type(w->txtocoRate(), rateText(w->lblAdviceOCORate()->text().toDouble() + 0.0050));
+        EXPECT_TRUE(keysShown(w).isEmpty()) << keysShown(w).join(' ').toStdString();
+        picture(QStringLiteral("order_oco_%1").arg(QLatin1String(words.tag)));
+        QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 2; }, kWaitMs))
+            << server.output().toStdString();
+
+        doubleClick(*terminal->activeOrders()->gridViewOrders(), orderRow(orderNum(0)), OrderCol::OrderNum);
+        frmConfirmAddOrder* confirm = terminal->confirmWindow();
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_TRUE(confirm->lblDisplay()->text().startsWith(QString::fromUtf8(words.confirmText)))
+            << confirm->lblDisplay()->text().toStdString();
+        picture(QStringLiteral("cancel_confirm_%1").arg(QLatin1String(words.tag)));
+        QTest::mouseClick(confirm->btnCancal(), Qt::LeftButton);
+
+        tick(bought);
+        tick(sold);
+        doubleClick(positionGrid(), positionRow(sold), PositionCol::CloseByDeal);
+        deal = terminal->dealWindow();
+        ASSERT_NE(deal, nullptr);
+        EXPECT_EQ(deal->lblTitle()->text(), QString::fromUtf8(words.severalTitle));
+        EXPECT_TRUE(keysShown(deal).isEmpty()) << keysShown(deal).join(' ').toStdString();
+        QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([deal] { return deal->btnBuySellLiquidation()->isEnabled(); }, kWaitMs));
+        picture(QStringLiteral("liquidation_deal_%1").arg(QLatin1String(words.tag)));
+        QTest::mouseClick(deal->btnBuySellLiquidation(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return positions().empty(); }, kWaitMs))
+            << server.output().toStdString();
+    }
+
     bool holds(const QString& ref) {
         for (const PositionRow& p : positions())
             if (p.ref == ref)
@@ -304,6 +392,15 @@ TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
     terminal->mainWindow().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_EQ(terminal->orderWindow(), nullptr);
     EXPECT_FALSE(terminal->dealing().state().OrderWindowOpen);
+}
+
+TEST_F(OrderAgainstDemoServer, TheOrderWindowsInEnglish) {
+    showOrderWindowsIn(
+        {"optEng", "en", "Add New Order", "Cancel order no.", "Liquidation (Multiple Positions)"});
+}
+
+TEST_F(OrderAgainstDemoServer, TheOrderWindowsInChinese) {
+    showOrderWindowsIn({"optChi", "zh", "新增订单", "取消订单", "平仓 (多笔持仓)"});
 }
 
 }  // namespace

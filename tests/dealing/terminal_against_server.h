@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +54,10 @@ struct PositionRow {
 
 class TerminalAgainstDemoServer : public ::testing::Test {
 protected:
-    // Starts the server with the extra arguments and a terminal logged on as the account.
-    void start(const QStringList& extra, const char* user = "DEMO02", const char* password = "demo2") {
+    // Starts the server with the extra arguments and a terminal logged on as the account, in the
+    // language of the log-on dialog's option (English when none is named).
+    void start(const QStringList& extra, const char* user = "DEMO02", const char* password = "demo2",
+               const char* languageOption = nullptr) {
         ASSERT_TRUE(DemoServerProcess::isBuilt())
             << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
         ASSERT_TRUE(dir.isValid());
@@ -78,6 +81,11 @@ protected:
         ASSERT_NE(dialog, nullptr);
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
                          QLatin1String(password));
+        if (languageOption) {
+            auto* option = dialog->findChild<QRadioButton*>(QLatin1String(languageOption));
+            ASSERT_NE(option, nullptr) << languageOption;
+            option->setChecked(true);
+        }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
