@@ -6,8 +6,10 @@
 // throughput over the framer's (CPU time; below 1, higher is better).
 // The deal window case runs the same path with a deal window open and auto-quoted on the contract
 // that every update of its stream moves, twelve rate tiles open (the deal contract's among them),
-// and the floating P&L pass over 1,000 open positions after each update, as the terminal wires them:
-// price_path_deal_window_updates_per_s. It runs again without the P&L pass, and without the P&L
+// and the floating P&L over 1,000 open positions, as the terminal wires them (the pass runs when
+// control is back in the event loop after a read, over the positions whose contracts moved):
+// price_path_deal_window_updates_per_s. Its allocation count is taken without returning to the
+// event loop, so it leaves the pass out. It runs again without the P&L pass, and without the P&L
 // pass and the tiles, which shows what the tiles add.
 #include <benchmark/benchmark.h>
 

@@ -550,6 +550,7 @@ void RecordTable::setSort(std::string_view expression) {
     m_sortColumn = column;
     m_sortDescending = descending;
     m_sortText = std::string(text);
+    ++m_changes;
     m_viewValid = false;
     m_bof = true;
     m_eof = true;
@@ -671,10 +672,10 @@ bool RecordTable::find(std::string_view criterion) {
         return false;
     const size_t start = m_bof ? 0 : m_pos;
     size_t found = kNoPosition;
-    const bool indexed =
-        m_indexColumn >= 0 &&
-        std::any_of(condition.clauses.begin(), condition.clauses.end(),
-                    [&](const Clause& c) { return c.column == m_indexColumn && c.op == Op::Eq; });
+    const bool indexed = m_indexColumn >= 0 && std::any_of(condition.clauses.begin(), condition.clauses.end(),
+                                                           [&](const Clause& c) {
+        return c.column == m_indexColumn && c.op == Op::Eq;
+                         });
     if (indexed) {
         ensureViewPos();
         for (RowIndex row : candidateRows(condition)) {
@@ -778,23 +779,51 @@ FieldValue RecordTable::coerce(int column, const FieldValue& value) const {
 void RecordTable::setValue(int column, const FieldValue& value) {
     if (column < 0 || column >= columnCount())
         throw TableError("table " + m_name + ": no column number " + std::to_string(column));
-    FieldValue converted = coerce(column, value);
     if (m_pending) {
-        m_pending->cells[static_cast<size_t>(column)] = std::move(converted);
+        m_pending->cells[static_cast<size_t>(column)] = coerce(column, value);
         return;
     }
-    Row& row = currentRow();
-    const RowIndex rowIndex = m_view[m_pos];
+    currentRow();
+    writeCell(m_view[m_pos], column, value);
+}
+
+void RecordTable::writeCell(RowIndex rowIndex, int column, const FieldValue& value) {
+    FieldValue converted = coerce(column, value);
     const bool keyed = column == m_indexColumn;
     if (keyed)
         indexErase(rowIndex);
-    row.cells[static_cast<size_t>(column)] = std::move(converted);
+    m_rows[rowIndex].cells[static_cast<size_t>(column)] = std::move(converted);
     if (keyed)
         indexInsert(rowIndex);
+    ++m_changes;
     const bool inFilter = m_filter && std::any_of(m_filter->clauses.begin(), m_filter->clauses.end(),
                                                   [&](const Clause& c) { return c.column == column; });
     if (inFilter || column == m_sortColumn)
         m_viewValid = false;
+}
+
+size_t RecordTable::slotCount() const {
+    return m_rows.size();
+}
+
+bool RecordTable::slotLive(Slot slot) const {
+    return slot < m_rows.size() && !m_rows[slot].deleted;
+}
+
+const FieldValue& RecordTable::valueOfSlot(Slot slot, int column) const {
+    if (!slotLive(slot))
+        throw TableError("table " + m_name + ": no row in slot " + std::to_string(slot));
+    if (column < 0 || column >= columnCount())
+        throw TableError("table " + m_name + ": no column number " + std::to_string(column));
+    return m_rows[slot].cells[static_cast<size_t>(column)];
+}
+
+void RecordTable::setValueOfSlot(Slot slot, int column, const FieldValue& value) {
+    if (!slotLive(slot))
+        throw TableError("table " + m_name + ": no row in slot " + std::to_string(slot));
+    if (column < 0 || column >= columnCount())
+        throw TableError("table " + m_name + ": no column number " + std::to_string(column));
+    writeCell(slot, column, value);
 }
 
 // ---- adding and removing rows
@@ -818,6 +847,7 @@ void RecordTable::update() {
     m_pending.reset();
     const RowIndex row = m_rows.size() - 1;
     ++m_liveRows;
+    ++m_changes;
     indexInsert(row);
     placeInView(row);
 }
@@ -846,6 +876,7 @@ void RecordTable::deleteCurrent() {
     indexErase(row);
     m_rows[row].deleted = true;  // its cells stay: dead entries of a sorted set still order by them
     --m_liveRows;
+    ++m_changes;
     ++m_viewDead;
     m_between = true;
     ++m_pos;  // stand before the row that followed
@@ -880,6 +911,7 @@ void RecordTable::compactRows() {
         ++out;
     }
     m_rows.resize(out);
+    ++m_changes;
     for (RowIndex& row : m_view)
         row = renumber[row];
     for (auto& [key, rows] : m_index) {
@@ -890,6 +922,7 @@ void RecordTable::compactRows() {
 }
 
 void RecordTable::clearRows() {
+    ++m_changes;
     m_pending.reset();
     m_rows.clear();
     m_liveRows = 0;

@@ -192,6 +192,20 @@ public:
     // Visible rows by position, for readers that walk the whole set without moving the cursor.
     const FieldValue& valueAt(size_t position, int column) const;
 
+    // Rows by slot, whatever the filter, the sort and the cursor: for a reader that keeps its own
+    // index of rows between passes. A slot stays the same row until changeCount() moves; slots of
+    // deleted rows are not live. Slots run from 0 to slotCount() - 1.
+    using Slot = size_t;
+    size_t slotCount() const;
+    bool slotLive(Slot slot) const;
+    const FieldValue& valueOfSlot(Slot slot, int column) const;
+    // Writes a field of a live slot's row as setValue writes the current row's; the cursor stays.
+    void setValueOfSlot(Slot slot, int column, const FieldValue& value);
+    // Moves with every change of the rows or their values (rows added, deleted, emptied or
+    // renumbered, a field written) and of the order; filters and the cursor leave it. A reader
+    // that wrote fields itself reads it again afterwards.
+    uint64_t changeCount() const { return m_changes; }
+
 private:
     struct Row;
     struct Clause;
@@ -214,6 +228,7 @@ private:
     const Row& currentRow() const;
     void indexInsert(RowIndex row);
     void indexErase(RowIndex row);
+    void writeCell(RowIndex row, int column, const FieldValue& value);
     void compactIfWorthIt();
     std::string indexKey(const FieldValue& value) const;
 
@@ -250,6 +265,7 @@ private:
     mutable bool m_eof = true;
 
     std::unique_ptr<Row> m_pending;
+    uint64_t m_changes = 0;
 };
 
 }  // namespace qv

@@ -79,6 +79,23 @@ struct ContractFigures {
     double ask = 0;
 };
 
+ContractFigures figuresOf(std::string_view text, const ContractDictionary& contracts,
+                          const RateDictionary& rates) {
+    ContractFigures f;
+    f.code = CleanText<10>(text);
+    const CContractInfo* info = contracts.find(f.code.view());
+    const CFxRecord* price = rates.find(f.code.view());
+    if (!info || !price)
+        return f;
+    f.priced = true;
+    f.size = info->ContractSize();
+    f.tradingCcy = codeToInt16(info->TradingCCY());
+    f.quoteMethod = codeToInt16(info->RateDisplayNotationCode());
+    f.bid = price->Bid();
+    f.ask = price->Ask();
+    return f;
+}
+
 // The figures of each contract met during one pass, by the contract text as the table holds it:
 // open addressing over a power-of-two table, the text compared as two words, so each position
 // costs a hash and a comparison and the pass stays linear in the positions. Only the first ten
@@ -152,21 +169,7 @@ private:
         bool used = false;
     };
 
-    ContractFigures lookUp(std::string_view text) const {
-        ContractFigures f;
-        f.code = CleanText<10>(text);
-        const CContractInfo* info = m_contracts.find(f.code.view());
-        const CFxRecord* price = m_rates.find(f.code.view());
-        if (!info || !price)
-            return f;
-        f.priced = true;
-        f.size = info->ContractSize();
-        f.tradingCcy = codeToInt16(info->TradingCCY());
-        f.quoteMethod = codeToInt16(info->RateDisplayNotationCode());
-        f.bid = price->Bid();
-        f.ask = price->Ask();
-        return f;
-    }
+    ContractFigures lookUp(std::string_view text) const { return figuresOf(text, m_contracts, m_rates); }
     const ContractFigures& insert(const Key& key, const ContractFigures& figures) {
         const size_t mask = m_slots.size() - 1;
         size_t i = key.hash() & mask;
@@ -245,6 +248,54 @@ int16_t codeToInt16(std::string_view code) {
     return static_cast<int16_t>(rounded);
 }
 
+namespace {
+
+// The columns a pass reads and writes.
+struct PositionColumns {
+    explicit PositionColumns(const RecordTable& positions)
+        : contract(positions.columnIndex("ContractFx")),
+          side(positions.columnIndex("BuySellCode")),
+          lots(positions.columnIndex("Lots")),
+          rate(positions.columnIndex("Rate")),
+          current(positions.columnIndex("CurrentRate")),
+          pl(positions.columnIndex("FloatingPL")) {}
+    int contract, side, lots, rate, current, pl;
+};
+
+// One position valued at its contract's figures: false when it keeps its figures (its contract is
+// not priced, the price is no number, or the current rate already shows the price). read(column)
+// gives a field, write(column, value) sets one.
+template <typename Read, typename Write>
+bool revalue(const ContractFigures& figures, const PositionColumns& cols, Read read, Write write) {
+    if (!figures.priced)
+        return false;
+    const CleanText<1> side(read(cols.side).text());
+    const bool buy = side.view() == "B";
+    const double picked = (figures.quoteMethod == figures.tradingCcy) == buy ? figures.bid : figures.ask;
+    // A price that is no number (a broken snapshot record) is no price: the figures stay.
+    if (!std::isfinite(picked))
+        return false;
+    if (sameAtSixDecimals(read(cols.current).number(), picked))
+        return false;
+    const double lots = read(cols.lots).number();
+    const double openRate = read(cols.rate).number();
+    const double pl =
+        CMsgHandler::CalculateFloatingPL(openRate, picked, figures.size, lots, figures.tradingCcy,
+                                         figures.quoteMethod, figures.code.view(), side.view(), {}, 0, 0, 0);
+    write(cols.pl, pl);
+    write(cols.current, picked);
+    return true;
+}
+
+bool sameFigures(const ContractFigures& a, const ContractFigures& b) {
+    const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    return a.code.view() == b.code.view() && a.priced == b.priced && same(a.size, b.size) &&
+           a.tradingCcy == b.tradingCcy && a.quoteMethod == b.quoteMethod && same(a.bid, b.bid) &&
+           same(a.ask, b.ask);
+}
+
+}  // namespace
+
 int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& contracts,
                              const RateDictionary& rates, std::string_view contractCode) {
     FilterRestore restore(positions);
@@ -252,37 +303,95 @@ int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& c
     if (positions.empty() || !code.view().empty())
         return 0;
 
-    const int contractCol = positions.columnIndex("ContractFx");
-    const int sideCol = positions.columnIndex("BuySellCode");
-    const int lotsCol = positions.columnIndex("Lots");
-    const int rateCol = positions.columnIndex("Rate");
-    const int currentCol = positions.columnIndex("CurrentRate");
-    const int plCol = positions.columnIndex("FloatingPL");
-
+    const PositionColumns cols(positions);
     ContractCache cache(contracts, rates);
+    const auto read = [&positions](int column) -> const FieldValue& { return positions.value(column); };
+    const auto write = [&positions](int column, double value) { positions.setValue(column, value); };
     int rewritten = 0;
     for (positions.moveFirst(); !positions.eof(); positions.moveNext()) {
-        const ContractFigures& figures = cache.figures(positions.value(contractCol).text());
-        if (!figures.priced)
+        const ContractFigures& figures = cache.figures(positions.value(cols.contract).text());
+        if (!revalue(figures, cols, read, write))
             continue;
-        const CleanText<1> side(positions.value(sideCol).text());
-        const bool buy = side.view() == "B";
-        const double picked = (figures.quoteMethod == figures.tradingCcy) == buy ? figures.bid : figures.ask;
-        // A price that is no number (a broken snapshot record) is no price: the figures stay.
-        if (!std::isfinite(picked))
-            continue;
-        if (sameAtSixDecimals(positions.value(currentCol).number(), picked))
-            continue;
-        const double lots = positions.value(lotsCol).number();
-        const double openRate = positions.value(rateCol).number();
-        const double pl = CMsgHandler::CalculateFloatingPL(openRate, picked, figures.size, lots,
-                                                           figures.tradingCcy, figures.quoteMethod,
-                                                           figures.code.view(), side.view(), {}, 0, 0, 0);
-        positions.setValue(plCol, pl);
-        positions.setValue(currentCol, picked);
         positions.update();
         ++rewritten;
     }
+    return rewritten;
+}
+
+// The positions on one contract text (its first ten characters, as the pass keys contracts) and
+// the figures they were last valued at.
+struct FloatingPLPass::Group {
+    std::string text;
+    ContractFigures figures;
+    std::vector<RecordTable::Slot> members;
+};
+
+FloatingPLPass::FloatingPLPass() = default;
+FloatingPLPass::~FloatingPLPass() = default;
+
+int FloatingPLPass::run(RecordTable& positions, const ContractDictionary& contracts,
+                        const RateDictionary& rates) {
+    if (!m_grouped || positions.changeCount() != m_seenChanges)
+        return wholePass(positions, contracts, rates);
+    m_grouped = false;  // until this run ends without a fault
+    const PositionColumns cols(positions);
+    // A contract's record never changes once filed, so while no contract was added a priced group
+    // needs only its prices read again.
+    const bool sameContracts = contracts.count() == m_seenContracts;
+    int rewritten = 0;
+    for (Group& group : m_groups) {
+        const CFxRecord* price =
+            sameContracts && group.figures.priced ? rates.find(group.figures.code.view()) : nullptr;
+        ContractFigures figures = group.figures;
+        if (price) {
+            figures.bid = price->Bid();
+            figures.ask = price->Ask();
+        } else {
+            figures = figuresOf(group.text, contracts, rates);
+        }
+        if (sameFigures(figures, group.figures))
+            continue;
+        group.figures = figures;
+        for (const RecordTable::Slot slot : group.members) {
+            const auto read = [&](int column) -> const FieldValue& {
+                return positions.valueOfSlot(slot, column);
+            };
+            const auto write = [&](int column, double value) {
+                positions.setValueOfSlot(slot, column, value);
+            };
+            if (revalue(figures, cols, read, write))
+                ++rewritten;
+        }
+    }
+    m_seenChanges = positions.changeCount();
+    m_seenContracts = contracts.count();
+    m_grouped = true;
+    return rewritten;
+}
+
+int FloatingPLPass::wholePass(RecordTable& positions, const ContractDictionary& contracts,
+                              const RateDictionary& rates) {
+    m_grouped = false;
+    m_groups.clear();
+    const int rewritten = recalculateOpenPositions(positions, contracts, rates, {});
+
+    // Group the live rows by contract text; the figures are the ones the pass just used.
+    const int contractCol = positions.columnIndex("ContractFx");
+    std::unordered_map<std::string, size_t> groupOf;
+    ContractCache cache(contracts, rates);
+    for (RecordTable::Slot slot = 0; slot < positions.slotCount(); ++slot) {
+        if (!positions.slotLive(slot))
+            continue;
+        const std::string& text = positions.valueOfSlot(slot, contractCol).text();
+        std::string key = text.substr(0, ContractCache::kCodeWidth);
+        auto [it, added] = groupOf.try_emplace(key, m_groups.size());
+        if (added)
+            m_groups.push_back({std::move(key), cache.figures(text), {}});
+        m_groups[it->second].members.push_back(slot);
+    }
+    m_seenChanges = positions.changeCount();
+    m_seenContracts = contracts.count();
+    m_grouped = true;
     return rewritten;
 }
 

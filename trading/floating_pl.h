@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "market/contract_info.h"
 #include "market/fx_record.h"
@@ -40,6 +41,37 @@ private:
 // figures. Returns the number of rows rewritten.
 int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& contracts,
                              const RateDictionary& rates, std::string_view contractCode);
+
+// The floating P&L pass kept between price updates: it rewrites exactly the rows a whole pass
+// (recalculateOpenPositions) would rewrite, but walks only the positions on the contracts whose
+// figures (prices, size, currency and notation codes) changed since its last run. It keeps the
+// positions grouped by contract and the figures each group was last valued at; the first run, a run
+// after a fault and a run after anyone else changed the table (rows added, removed or written; the
+// order changed) are whole passes that group the rows again. So a burst of price updates costs one
+// lookup per contract held plus the positions on the contracts that moved.
+class FloatingPLPass {
+public:
+    FloatingPLPass();
+    ~FloatingPLPass();
+    FloatingPLPass(const FloatingPLPass&) = delete;
+    FloatingPLPass& operator=(const FloatingPLPass&) = delete;
+
+    // Throws TerminalFault as recalculateOpenPositions does; the next run is then a whole pass.
+    // Returns the number of rows rewritten.
+    int run(RecordTable& positions, const ContractDictionary& contracts, const RateDictionary& rates);
+    // The next run is a whole pass.
+    void invalidate() { m_grouped = false; }
+    bool grouped() const { return m_grouped; }
+
+private:
+    struct Group;
+    int wholePass(RecordTable& positions, const ContractDictionary& contracts, const RateDictionary& rates);
+
+    std::vector<Group> m_groups;
+    uint64_t m_seenChanges = 0;
+    int m_seenContracts = 0;
+    bool m_grouped = false;
+};
 
 // CalculateFloatingPLforOpenPositions over the trading tables, then floatingPLRecalculated (also
 // after a fault, so the grid shows what the table holds). Returns false when the pass faulted.

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
+#include "session/session_state.h"
 #include "shell/grid_model.h"
+#include "trading/floating_pl_driver.h"
 #include "trading/trading_tables.h"
 #include "trading_test_support.h"
 
@@ -258,6 +262,135 @@ TEST_F(FloatingPLPassTest, TheOwnerAnnouncesEachPass) {
     EXPECT_TRUE(recalculateFloatingPL(env.errors, tables, contracts, rates));
     EXPECT_EQ(done.count(), 1);
     EXPECT_NEAR(figures("1").second, 1000.0, 1e-9);
+}
+
+// The pass kept between updates against a whole pass over a copy of the table, through random
+// steps: prices moving, positions opened, closed and rewritten by others, a contract arriving late,
+// the order and the filter changing. Both tables must hold the same figures after every step.
+TEST_F(FloatingPLPassTest, TheKeptPassRewritesExactlyWhatAWholePassWould) {
+    TradingTables wholeTables;
+    RecordTable& kept = positions();
+    RecordTable& whole = wholeTables.OpenPositionTable();
+    const char* codes[] = {"EURUSD", "USDJPY", "NOCONTR", "LATECON", "EURUSD\0\0"};
+    addRate("LATECON", 3.0, 3.1);
+    std::mt19937 random(20261213);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int nextRef = 1;
+    const auto open = [&] {
+        COpenPosition p;
+        p.setReferenceID(std::to_string(nextRef++));
+        p.setContractFx(codes[pick(5)]);
+        p.setBuySellCode(pick(2) ? "B" : "S");
+        p.setLots(1 + pick(4));
+        p.setRate(1.0 + pick(100) * 0.01);
+        ASSERT_TRUE(CAction::Act_Add_ViewAllOpenPosToRS(env.errors, p, kept));
+        ASSERT_TRUE(CAction::Act_Add_ViewAllOpenPosToRS(env.errors, p, whole));
+    };
+    const auto onBoth = [&](auto step) {
+        step(kept);
+        step(whole);
+    };
+    for (int i = 0; i < 12; ++i)
+        open();
+
+    FloatingPLPass pass;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const int what = pick(20);
+        if (what < 12) {
+            CFxRecord* price = rates.find(codes[pick(4)]);
+            const double bid = 1.0 + pick(1000) * 0.001;
+            price->setBid(bid);
+            price->setAsk(bid + 0.0002);
+        } else if (what == 12) {
+            open();
+        } else if (what == 13 && whole.totalRowCount() > 1) {
+            const int at = pick(static_cast<int>(whole.totalRowCount()));
+            onBoth([at](RecordTable& t) {
+                t.clearFilter();
+                t.moveTo(static_cast<size_t>(at));
+                t.deleteCurrent();
+            });
+        } else if (what == 14) {
+            // Someone else writes a position's figures (a position record from the server).
+            const int at = pick(static_cast<int>(whole.totalRowCount()));
+            const double rate = 0.5 + pick(10) * 0.1;
+            onBoth([at, rate](RecordTable& t) {
+                t.clearFilter();
+                t.moveTo(static_cast<size_t>(at));
+                t.setValue("CurrentRate", rate);
+                t.setValue("Lots", 7.0);
+                t.update();
+            });
+        } else if (what == 15 && !contracts.contains("LATECON")) {
+            addContract("LATECON", "1", "2", 1000);
+        } else if (what == 16) {
+            const char* sort = pick(2) ? "RefNum DESC" : "";
+            onBoth([sort](RecordTable& t) { t.setSort(sort); });
+        } else if (what == 17) {
+            const std::string filter = pick(2) ? "ContractFx = 'USDJPY'" : "";
+            onBoth([&filter](RecordTable& t) { t.setFilter(filter); });
+        }
+        const int rewrittenKept = pass.run(kept, contracts, rates);
+        const int rewrittenWhole = recalculateOpenPositions(whole, contracts, rates, {});
+        ASSERT_EQ(rewrittenKept, rewrittenWhole);
+        ASSERT_TRUE(pass.grouped());
+        ASSERT_EQ(kept.filter(), whole.filter());
+        ASSERT_EQ(kept.recordCount(), whole.recordCount());
+        for (size_t row = 0; row < whole.recordCount(); ++row) {
+            for (const char* column : {"RefNum", "CurrentRate", "FloatingPL"}) {
+                const int col = whole.columnIndex(column);
+                ASSERT_TRUE(kept.valueAt(row, col) == whole.valueAt(row, col)) << column << " of row " << row;
+            }
+        }
+    }
+    EXPECT_EQ(pass.run(kept, contracts, rates), 0);  // nothing moved since the last run
+}
+
+TEST_F(FloatingPLPassTest, AKeptPassThatFaultsIsWholeNextTime) {
+    addPosition("1", "EURUSD", "B", 2, 1.25);
+    addPosition("2", "BADCCY", "B", 1, 1.0, 3.0, 30.0);
+    FloatingPLPass pass;
+    EXPECT_THROW(pass.run(positions(), contracts, rates), TerminalFault);
+    EXPECT_FALSE(pass.grouped());
+    positions().moveLast();
+    positions().deleteCurrent();
+    EXPECT_EQ(pass.run(positions(), contracts, rates), 0);  // row 1 was valued before the fault
+    EXPECT_TRUE(pass.grouped());
+    rates.find("EURUSD")->setBid(1.3);
+    EXPECT_EQ(pass.run(positions(), contracts, rates), 1);
+    EXPECT_NEAR(figures("1").second, 2 * ((1.3 - 1.25) * 100000), 1e-6);
+}
+
+TEST_F(FloatingPLPassTest, TheDriverRunsOnePassForABurstOfUpdates) {
+    addPosition("1", "EURUSD", "B", 2, 1.25);
+    SessionState session;
+    MarketData market(session);
+    market.ContractDict.add(*contracts.find("EURUSD"));
+    market.RateDict.add("EURUSD", *rates.find("EURUSD"));
+    FloatingPLDriver driver(env.errors, tables, market);
+    QSignalSpy done(&tables, &TradingTables::floatingPLRecalculated);
+
+    PriceTick tick;
+    tick.messageId = 50;
+    tick.contract = "EURUSD";
+    for (int i = 0; i < 3; ++i)
+        driver.onPriceUpdate(tick);
+    EXPECT_TRUE(driver.passPending());
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_EQ(figures("1").first, 0.0);  // not yet: the pass waits for the burst to end
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(driver.passPending());
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(figures("1").first, 1.2550);
+
+    market.RateDict.find("EURUSD")->setBid(1.30);
+    driver.refresh();  // the menu command does not wait
+    EXPECT_EQ(done.count(), 2);
+    EXPECT_NEAR(figures("1").second, 2 * ((1.30 - 1.25) * 100000), 1e-6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(done.count(), 2);
 }
 
 TEST_F(FloatingPLPassTest, DisplayCopiesFiguresToTheGridRowOfEachReference) {
