@@ -328,7 +328,7 @@ qv::ErrorScope cAction() {
     return qv::ErrorScope::ofCAction();
 }
 
-// Both parts of the advice for the window's present contract, side and order type.
+// The advice (the comparison, then its rates) for the window's present contract, side and order type.
 void advise(frmAddOrder& w) {
     Act_CheckOrderAdvice_AddOrder(w, w.l_Contract, w.l_BuySell, w.l_OrderType);
     Act_DisplayAdvice_AddOrder(w);
