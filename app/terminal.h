@@ -11,6 +11,7 @@
 
 #include "app/child_window.h"
 #include "dealing/dealing.h"
+#include "dealing/orders.h"
 #include "enquiry/client_enquiry_window.h"
 #include "enquiry/enquiry_tables.h"
 #include "market/market_data.h"
@@ -92,6 +93,9 @@ public:
     Dealing& dealing() { return m_dealing; }
     frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
     frmWarning* warningWindow() const { return m_warningWindow.get(); }
+    Orders& orders() { return m_orders; }
+    frmAddOrder* orderWindow() const { return m_orderWindow.get(); }
+    frmConfirmAddOrder* confirmWindow() const { return m_confirmWindow.get(); }
     ClientEnquiryTables& enquiry() { return m_enquiry; }
     FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
     RateMonitor& rateMonitor() { return m_rateMonitor; }
@@ -103,6 +107,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireDealing();
+    void wireOrders();
     void wireEnquiry();
     FrmClientEnquiry* newClientEnquiryWindow();
     void wireAccount();
@@ -157,6 +162,15 @@ private:
     ChildWindow<frmAddTrade> m_dealWindow;
     ChildWindow<frmWarning> m_warningWindow;
     QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
+
+    // Orders: the order window, the cancel confirmation, and the list windows they are opened from.
+    Orders m_orders{m_dealing, m_clock};
+    ChildWindow<frmAddOrder> m_orderWindow{m_main.mdiArea(),
+                                           [this] { return new frmAddOrder(m_dealing.context(), m_clock); }};
+    ChildWindow<frmConfirmAddOrder> m_confirmWindow{
+        m_main.mdiArea(), [this] { return new frmConfirmAddOrder(m_dealing.context(), m_messages); }};
+    QPointer<frmViewOrders> m_cancelClickSource;      // the active order window whose double click cancels
+    QPointer<frmViewAllOpenPos> m_liquidationSource;  // the position window whose double click liquidates
 
     // The rate monitor: the pages, the tiles and the list window.
     RateMonitor m_rateMonitor{m_market, m_errors, m_folder};
