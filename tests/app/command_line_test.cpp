@@ -1,0 +1,69 @@
+// The program's information options, run as a separate process with no window system at all: no
+// QT_QPA_PLATFORM, no DISPLAY, no WAYLAND_DISPLAY. Had the program built its application object
+// first, Qt would abort for want of a display and the exit code would show it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    // Were the terminal to start after all, it must not touch the developer's own folder.
+    QTemporaryDir home;
+    env.insert(QStringLiteral("QUORVANE_HOME"), home.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QV_RUNTIME_DIR "/quorvane"), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.status = process.exitStatus();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+TEST(CommandLine, InformationOptionsAnswerWithoutADisplay) {
+    const QString versionLine = QStringLiteral("Quorvane " QV_PROJECT_VERSION "\n");
+    struct Case {
+        QStringList arguments;
+        QString expectedStart;
+        QString expectedText;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version")}, versionLine, versionLine},
+        {{QStringLiteral("--help")}, QStringLiteral("Usage: quorvane"), QStringLiteral("QUORVANE_HOME")},
+        {{QStringLiteral("-h")}, QStringLiteral("Usage: quorvane"), QStringLiteral("--version")},
+        // Behind a Qt option the answer is the same.
+        {{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--version")},
+         versionLine,
+         versionLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(c.expectedStart)) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(c.expectedText)) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+}  // namespace
