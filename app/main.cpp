@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     qv::prepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // Ties the windows to the installed menu entry (its icon and name in the task switcher).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
     // The windows are laid out in twips for a narrow sans-serif face of Arial's metrics; with a
     // wider default face the grid columns would clip their texts.
     if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))

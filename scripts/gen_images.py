@@ -2,6 +2,8 @@
 """Draws the terminal's pictures into assets/IMG.
 
   osmeria.ico         program and window icon (16, 32 and 48 px)
+  ../icons/hicolor/NxN/apps/quorvane.png
+                      the same emblem as the desktop's menu icon, N = 16, 32, 48, 64, 128, 256
   tick.gif            13 x 13 tick that marks a chosen row of the open position grid
   status1..4.png      status bar connection picture: connected and idle, disconnected,
                       and two frames of data arriving (shown at random while reading)
@@ -25,6 +27,7 @@ import struct
 from PIL import Image, ImageDraw, ImageFont
 
 SUPERSAMPLE = 8
+ICON_SIZES = (16, 32, 48, 64, 128, 256)  # the desktop's usual menu and launcher sizes
 
 GREEN = (0, 150, 40, 255)
 DARK_GREEN = (0, 110, 30, 255)
@@ -272,6 +275,11 @@ def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "assets" / "IMG"
     out.mkdir(parents=True, exist_ok=True)
     write_ico(out / "osmeria.ico", [emblem(s) for s in (16, 32, 48)])
+    icons = out.parent / "icons" / "hicolor"
+    for size in ICON_SIZES:
+        folder = icons / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        emblem(size).save(folder / "quorvane.png", optimize=True)
     write_gif(out / "tick.gif", tick())
     pictures = {
         "status1.png": status(WHITE, WHITE),
@@ -291,6 +299,7 @@ def main():
     }
     for name, img in pictures.items():
         img.save(out / name, optimize=True)
+    print(f"{icons}: quorvane.png at {', '.join(str(s) for s in ICON_SIZES)} px")
     print(f"{out}: osmeria.ico, tick.gif, {', '.join(pictures)}")
 
 

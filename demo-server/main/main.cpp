@@ -1,9 +1,11 @@
 // quorvane-demo-server: the bundled demo dealing server. Reads its data files (by default from the
-// demo/ folder beside the executable), listens on 127.0.0.1 and runs until SIGINT or SIGTERM.
+// demo/ folder beside the executable, or the installed share/quorvane/demo/), listens on 127.0.0.1
+// and runs until SIGINT or SIGTERM.
 #include <sys/signalfd.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,17 @@ bool watchSignals(QCoreApplication& app) {
     return true;
 }
 
+// demo/ beside the executable (the build tree), else the installed data folder; when neither
+// exists, the first, so the error message names the place the build would use.
+QString defaultDataFolder() {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath("demo");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    const QString installed = QDir::cleanPath(programDir.filePath("../share/quorvane/demo"));
+    return QFileInfo(installed).isDir() ? installed : beside;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +59,7 @@ int main(int argc, char** argv) {
     qv::demo::ServerOptions options;
     QString message;
     bool helpOnly = false;
-    const QString dataFolder = QDir(QCoreApplication::applicationDirPath()).filePath("demo");
+    const QString dataFolder = defaultDataFolder();
     if (!qv::demo::parseServerOptions(QCoreApplication::arguments(), dataFolder, &options, &message,
                                       &helpOnly)) {
         std::fprintf(helpOnly ? stdout : stderr, "%s\n", qPrintable(message));
