@@ -89,6 +89,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireEnquiry();
     wireAccount();
     wireRateMonitor();
+    wireDesk();
     applyWindowPolicies();
 }
 

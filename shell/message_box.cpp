@@ -8,6 +8,7 @@ void QtMessageBoxService::show(const QString& text, const QString& title, Icon i
                                const QString& identity) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                     QMessageBox::Warning, QMessageBox::Critical};
+    announce(text, title);
     const QString key = identity.isEmpty() ? text : identity;
     if (QMessageBox* open = m_open.value(key); open && open->isVisible()) {
         open->setText(text);
