@@ -17,6 +17,7 @@
 #include "desk/stale_prices.h"
 #include "desk/tick_chart_window.h"
 #include "desk/tick_history.h"
+#include "shell/main_window.h"
 #include "shell/table_commands.h"
 
 namespace qv {

@@ -56,20 +56,23 @@ QString Journal::cleaned(const QString& text) const {
     QString line = oneLine(text);
     if (!m_secrets)
         return line;
-    static const QString kMask = QStringLiteral("***");
-    for (const QString& secret : m_secrets()) {
-        if (secret.trimmed().isEmpty())
-            continue;
-        if (secret.size() >= 4) {
-            line.replace(secret, kMask);
-            continue;
+    const QStringList secrets = m_secrets();
+    if (secrets != m_maskedSecrets) {
+        m_maskedSecrets = secrets;
+        m_masks.clear();
+        for (const QString& secret : secrets) {
+            if (secret.trimmed().isEmpty())
+                continue;
+            // A short secret is masked only as a word of its own, so "1" does not blank every digit.
+            const QString pattern = secret.size() >= 4 ? QRegularExpression::escape(secret)
+                                                       : QStringLiteral("(?<![\\p{L}\\p{N}])") +
+                                                             QRegularExpression::escape(secret) +
+                                                             QStringLiteral("(?![\\p{L}\\p{N}])");
+            m_masks.emplace_back(pattern);
         }
-        // A short secret is masked only as a word of its own, so "1" does not blank every digit.
-        const QRegularExpression word(QStringLiteral("(?<![\\p{L}\\p{N}])") +
-                                      QRegularExpression::escape(secret) +
-                                      QStringLiteral("(?![\\p{L}\\p{N}])"));
-        line.replace(word, kMask);
     }
+    for (const QRegularExpression& mask : m_masks)
+        line.replace(mask, QStringLiteral("***"));
     return line;
 }
 

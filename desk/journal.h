@@ -9,10 +9,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace qv {
 
@@ -75,6 +77,9 @@ private:
     int m_limit;
     std::deque<JournalEntry> m_entries;
     std::function<QStringList()> m_secrets;
+    // The patterns of the secrets last asked, built again only when they change.
+    mutable QStringList m_maskedSecrets;
+    mutable std::vector<QRegularExpression> m_masks;
     QFile m_file;
     QDate m_fileDay;
     bool m_dayFull = false;
