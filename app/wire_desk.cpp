@@ -24,7 +24,7 @@ void Terminal::wireDesk() {
     wireDeskPriceMenu();
 
     m_desk->tableCommands.install();
-    QObject::connect(&m_session, &SessionController::menuWordsChanged, [this] {
+    QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_desk->tableCommands, [this] {
         const auto w = [this](const char* key) { return m_words.G_ReturnWords(QLatin1String(key)); };
         m_desk->tableCommands.setWords({w("K008"), w("K009"), w("K010"), w("K011")});
         m_main.menuItem(menu::Journal)->setText(w("K001"));
@@ -49,7 +49,7 @@ void Terminal::wireDeskJournal() {
     });
     QAction* entry = m_main.addMenuEntry(menu::View, menu::Journal, QStringLiteral("Journal"));
     entry->setCheckable(true);
-    QObject::connect(entry, &QAction::triggered, [this] {
+    QObject::connect(entry, &QAction::triggered, &journal, [this] {
         m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("mnuJournal_Click"),
                        [this] { m_desk->journalWindow->show(); });
     });
@@ -91,11 +91,11 @@ void Terminal::wireDeskLayout() {
     layout.addWindow({QStringLiteral("FrmClientEnquiry")});
     layout.addWindow({QStringLiteral("frmContractDetails")});
 
-    QObject::connect(&m_session, &SessionController::initSetting, [this] {
+    QObject::connect(&m_session, &SessionController::initSetting, &layout, [this] {
         m_desk->layout.restore(m_state.CurrentClientCode);
         m_desk->layoutShownPending = true;
     });
-    QObject::connect(&m_session, &SessionController::initialLoadFinished, [this] {
+    QObject::connect(&m_session, &SessionController::initialLoadFinished, &layout, [this] {
         if (!m_desk->layoutShownPending || !m_state.InitialLoadDone)
             return;
         m_desk->layoutShownPending = false;
@@ -103,18 +103,23 @@ void Terminal::wireDeskLayout() {
     });
     // Written while the windows still stand: this runs before the window policies unload them.
     const auto save = [this] {
-        if (m_state.InitialLoadDone && !m_state.CurrentClientCode.isEmpty())
-            m_desk->layout.save(m_state.CurrentClientCode);
+        if (!m_state.InitialLoadDone || m_state.CurrentClientCode.isEmpty())
+            return;
+        const QString code = m_state.CurrentClientCode;
+        if (!m_desk->layout.save(code))
+            m_errorLog.LogError(QStringLiteral("the layout file %1 cannot be written")
+                                    .arg(LayoutKeeper::layoutFile(m_folder, code)),
+                                QStringLiteral("save"), QStringLiteral("LayoutKeeper"));
     };
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, [this, save] {
+    QObject::connect(&m_session, &SessionController::disconnectCloseAll, &layout, [this, save] {
         m_desk->layoutShownPending = false;
         save();
     });
-    QObject::connect(&m_main, &frmMain::Form_Unload, save);
+    QObject::connect(&m_main, &frmMain::Form_Unload, &layout, save);
 
     QAction* entry =
         m_main.addMenuEntry(menu::View, menu::DefaultLayout, QStringLiteral("Restore Default Layout"));
-    QObject::connect(entry, &QAction::triggered, [this] {
+    QObject::connect(entry, &QAction::triggered, &layout, [this] {
         m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
                        QStringLiteral("mnuDefaultLayout_Click"), [this] { m_desk->layout.restoreDefault(); });
     });
@@ -130,16 +135,20 @@ void Terminal::wireDeskPriceMenu() {
     TickHistory& ticks = m_desk->ticks;
     ticks.setNext(m_market.priceListeners().listener(PriceSlot::RateTiles));
     m_market.priceListeners().setListener(PriceSlot::RateTiles, &ticks);
-    QObject::connect(&m_session, &SessionController::initSetting, [this] { m_desk->ticks.clear(); });
-    QObject::connect(&m_session, &SessionController::disconnectCloseAll, [this] { m_desk->closeCharts(); });
+    QObject::connect(&m_session, &SessionController::initSetting, &m_desk->layout,
+                     [this] { m_desk->ticks.clear(); });
+    QObject::connect(&m_session, &SessionController::disconnectCloseAll, &m_desk->layout,
+                     [this] { m_desk->closeCharts(); });
 
     m_desk->stale = std::make_unique<StalePrices>(m_market.RateDict, ticks, m_clock, [this]() -> Grid* {
         frmPriceFeed* feed = m_priceFeed.get();
         return feed ? feed->gridPriceFeed() : nullptr;
     });
     // A new price window shows every row in the colours of its load: the quiet time starts again.
-    QObject::connect(&m_session, &SessionController::initSetting, [this] { m_desk->stale->reset(); });
-    QObject::connect(&m_session, &SessionController::showPriceFeed, [this] { m_desk->stale->reset(); });
+    QObject::connect(&m_session, &SessionController::initSetting, m_desk->stale.get(),
+                     [this] { m_desk->stale->reset(); });
+    QObject::connect(&m_session, &SessionController::showPriceFeed, m_desk->stale.get(),
+                     [this] { m_desk->stale->reset(); });
     m_desk->stale->start();
 
     m_desk->tableCommands.addMenuExtension(
