@@ -86,6 +86,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireMarket();
     wireTrading();
     wireDealing();
+    wireOrders();
     wireEnquiry();
     wireAccount();
     wireRateMonitor();

@@ -11,6 +11,7 @@
 
 #include "app/child_window.h"
 #include "dealing/dealing.h"
+#include "dealing/orders.h"
 #include "enquiry/client_enquiry_window.h"
 #include "enquiry/enquiry_tables.h"
 #include "market/market_data.h"
@@ -31,7 +32,7 @@
 #include "shell/image_list.h"
 #include "shell/loading_window.h"
 #include "shell/main_window.h"
-#include "shell/message_box.h"
+#include "shell/qt_message_box.h"
 #include "shell/msgbox_window.h"
 #include "shell/program_folder.h"
 #include "shell/word_dict.h"
@@ -98,6 +99,9 @@ public:
     Dealing& dealing() { return m_dealing; }
     frmAddTrade* dealWindow() const { return m_dealWindow.get(); }
     frmWarning* warningWindow() const { return m_warningWindow.get(); }
+    Orders& orders() { return m_orders; }
+    frmAddOrder* orderWindow() const { return m_orderWindow.get(); }
+    frmConfirmAddOrder* confirmWindow() const { return m_confirmWindow.get(); }
     ClientEnquiryTables& enquiry() { return m_enquiry; }
     FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
     RateMonitor& rateMonitor() { return m_rateMonitor; }
@@ -110,6 +114,7 @@ private:
     void wireMarket();
     void wireTrading();
     void wireDealing();
+    void wireOrders();
     void wireEnquiry();
     FrmClientEnquiry* newClientEnquiryWindow();
     void wireAccount();
@@ -170,6 +175,15 @@ private:
     ChildWindow<frmAddTrade> m_dealWindow;
     ChildWindow<frmWarning> m_warningWindow;
     QPointer<frmPriceFeed> m_dealClickSource;  // the price window whose double click opens deals
+
+    // Orders: the order window, the cancel confirmation, and the list windows they are opened from.
+    Orders m_orders{m_dealing, m_clock};
+    ChildWindow<frmAddOrder> m_orderWindow{m_main.mdiArea(),
+                                           [this] { return new frmAddOrder(m_dealing.context(), m_clock); }};
+    ChildWindow<frmConfirmAddOrder> m_confirmWindow{
+        m_main.mdiArea(), [this] { return new frmConfirmAddOrder(m_dealing.context(), m_messages); }};
+    QPointer<frmViewOrders> m_cancelClickSource;      // the active order window whose double click cancels
+    QPointer<frmViewAllOpenPos> m_liquidationSource;  // the position window whose double click liquidates
 
     // The rate monitor: the pages, the tiles and the list window.
     RateMonitor m_rateMonitor{m_market, m_errors, m_folder};

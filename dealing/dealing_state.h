@@ -1,5 +1,6 @@
-// The dealing state the deal window shares with the rest of the terminal: QuoteState (whether a
-// quote is held, and in which mode) and DealWindowOpen, and the owners a deal window works with.
+// The dealing state the deal and order windows share with the rest of the terminal: QuoteState
+// (whether a quote is held, and in which mode), DealWindowOpen and OrderWindowOpen, and the owners a
+// deal or order window works with.
 // One DealingState lives in the terminal; the session's hooks reset it (initial settings, end of the
 // initial load) and the deal window and the quote handlers move it.
 #pragma once
@@ -36,6 +37,8 @@ inline QString quoteStateText(QuoteMode mode) {
 struct DealingState {
     QuoteMode QuoteState = QuoteMode::Unset;
     bool DealWindowOpen = false;
+    // True from the order window's load to its unload; the price updates reach it only then.
+    bool OrderWindowOpen = false;
 
     // Cancel and closing the window withdraw the quote (message 11) in these states; an auto quote
     // needs no withdrawal.

@@ -1,20 +1,16 @@
 // The message-box service every window and routine uses for its boxes. In the program boxes are
 // shown without a nested event loop, so a box raised while a message, a timer tick or a click is
-// being handled never lets another event in half way; tests install the recorder instead.
+// being handled never lets another event in half way (shell/qt_message_box.h); tests install the
+// recorder instead. This part needs no widgets.
 // At most one box per distinct text is open: a repeat while it is up brings that box forward, so
 // a terminal left alone with a lost connection, or a stream of broken messages, does not pile up
 // boxes. The caller may name what makes texts the same (the standard error boxes leave out the
 // time they carry).
 #pragma once
 
-#include <QHash>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <vector>
-
-class QMessageBox;
 
 namespace qv {
 
@@ -41,19 +37,6 @@ protected:
 
 private:
     Listener m_listener;
-};
-
-// Window-modal boxes opened with QMessageBox::open(): they do not block the caller.
-class QtMessageBoxService : public MessageBoxService {
-public:
-    explicit QtMessageBoxService(QWidget* parent = nullptr) : m_parent(parent) {}
-    void setParent(QWidget* parent) { m_parent = parent; }
-    void show(const QString& text, const QString& title, Icon icon, const QString& identity) override;
-
-private:
-    QPointer<QWidget> m_parent;
-    // The open boxes by identity; a closed box deletes itself and its entry reads null.
-    QHash<QString, QPointer<QMessageBox>> m_open;
 };
 
 // Keeps every box that would have been shown.

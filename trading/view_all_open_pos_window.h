@@ -80,6 +80,10 @@ public:
     // The rows that show a tick.
     int tickCount() const;
     const QString& selectedContract() const { return m_selectedContract; }
+    // The reference a data row shows, as the liquidation is told it; empty for any other row.
+    QString referenceOfRow(int row) const {
+        return isDataRow(row) ? infoOfRow(row).listedReference : QString();
+    }
 
 signals:
     // A double click on a ticked row. tickedReferences are the references of every ticked row from

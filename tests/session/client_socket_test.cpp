@@ -7,6 +7,7 @@
 #include "session/client_socket.h"
 #include "session/receive_path.h"
 #include "session/session_controller.h"
+#include "tests/common/error_env.h"
 
 namespace qv {
 namespace {
@@ -39,7 +40,7 @@ TEST(OleDates, TurnIntoLocalDateTimes) {
 
 // A real socket against a loopback server: the bytes of the wire reach AnalyzeData one message at
 // a time, and the errors come out as the session's codes.
-class LoopbackSocket : public ::testing::Test {
+class LoopbackSocket : public ::testing::Test, protected testing::ErrorEnv {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -58,10 +59,6 @@ protected:
 
     QTcpServer server;
     QTcpSocket* peer = nullptr;
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     MessageDispatcher dispatcher;
     ReceiveFramer framer;
     TcpClientSocket socket;

@@ -9,16 +9,12 @@
 namespace qv::testing {
 namespace {
 
-class LoginSettings : public ::testing::Test {
+class LoginSettings : public ::testing::Test, protected testing::ErrorEnv {
 protected:
     QString path() const { return dir.filePath(QStringLiteral("login.txt")); }
     LoginFile file() { return LoginFile(path(), DeploymentSettings{}, errors); }
 
     QTemporaryDir dir;
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
 };
 
 TEST_F(LoginSettings, MissingEmptyPartialOrJunkFilesFallBackToDefaults) {

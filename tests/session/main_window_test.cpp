@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/msgbox_window.h"
 #include "shell/units.h"
+#include "tests/common/error_env.h"
 
 namespace qv {
 namespace {
@@ -111,11 +112,8 @@ TEST(MainWindow, LoginCommandTicksItsEntry) {
 }
 
 TEST(MainWindow, CaptionsComeFromTheWordsExceptTheFixedOnes) {
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log(QString(), clock);
-    ErrorReporter errors(boxes, clock, log);
-    WordDict words(errors);
+    testing::ErrorEnv env;
+    WordDict words(env.errors);
     words.insert(QStringLiteral("G102"), QStringLiteral("Verbinden"));
     words.insert(QStringLiteral("G105"), QStringLiteral("Aktive Trades"));
     frmMain main(QStringLiteral("1.0.0"), QString());
@@ -136,12 +134,8 @@ TEST(Units, TwipsToPixels) {
         EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
 }
 
-class ShellWindows : public ::testing::Test {
+class ShellWindows : public ::testing::Test, protected testing::ErrorEnv {
 protected:
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     WordDict words{errors};
 };
 

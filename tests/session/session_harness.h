@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "session/session_controller.h"
+#include "tests/common/error_env.h"
 
 namespace qv::testing {
 
@@ -65,7 +66,7 @@ inline QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class SessionHarness : public ::testing::Test {
+class SessionHarness : public ::testing::Test, protected testing::ErrorEnv {
 protected:
     static constexpr const char* kWords =
         "M139\tSocket problem\r\nM140\tConnection aborted\r\nM141\tConnection reset\r\n"
@@ -172,10 +173,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingMessageBoxService boxes;
-    Clock clock;
-    ErrorLog log{QString(), clock};
-    ErrorReporter errors{boxes, clock, log};
     WordDict words{errors};
     SessionState state;
     ConnectionSettings settings;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "shell/qt_message_box.h"
 #include "shell_test_support.h"
 
 namespace qv {

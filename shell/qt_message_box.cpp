@@ -1,4 +1,4 @@
-#include "shell/message_box.h"
+#include "shell/qt_message_box.h"
 
 #include <QMessageBox>
 

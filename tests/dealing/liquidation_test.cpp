@@ -1,0 +1,228 @@
+// Closing positions from the open position window: the ticked rows handed to the deal window (one
+// position, several of one side, both sides) with its set-up for liquidation, and to the order window
+// (the double-clicked row's own position, whatever else is ticked); columns and references that do
+// nothing.
+#include <gtest/gtest.h>
+
+#include "order_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+class Liquidation : public OrderFixture {
+protected:
+    Liquidation() { dealing.setOpenPositionSetting(CAction::Act_AddTradeFormSetting_ViewAllOpenPos); }
+
+    Grid& grid() { return *openPositions->gridViewAllOpenPos(); }
+    // The grid row that shows a reference.
+    int rowOf(const char* ref) {
+        for (int row = 1; row < grid().rows(); ++row)
+            if (openPositions->referenceOfRow(row) == QLatin1String(ref))
+                return row;
+        ADD_FAILURE() << "no row for " << ref;
+        return 0;
+    }
+    void tick(const char* ref) { clickCell(grid(), rowOf(ref), PositionCol::RefNum); }
+    void doubleClick(const char* ref, int col) { doubleClickCell(grid(), rowOf(ref), col); }
+
+    // Shown as the window shows it, whether or not the test's window is on screen.
+    static bool shown(const QWidget* control) { return !control->isHidden(); }
+    static QStringList listed(const QListWidget* list) {
+        QStringList refs;
+        for (int i = 0; i < list->count(); ++i)
+            refs << list->item(i)->text();
+        return refs;
+    }
+};
+
+TEST_F(Liquidation, OnePositionByDealShowsOnlyTheClosingSide) {
+    addPosition("101", "EURUSD", "B", 3);
+    showOpenPositions();
+    tick("101");
+    doubleClick("101", PositionCol::CloseByDeal);
+    frmAddTrade* w = dealWindow.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->l_IsOpenPos, "Y");
+    EXPECT_EQ(w->l_RefNum, "101");
+    EXPECT_EQ(w->l_RefLots, 3);
+    EXPECT_FALSE(w->l_MultiLiquidation);
+    EXPECT_EQ(w->txtLots()->text(), "3");
+    EXPECT_FALSE(w->chkLock()->isEnabled());
+    EXPECT_EQ(w->lblTitle()->text(), "Liquidation (Open Position: 101)");
+    // A buy of a direct quote is closed by selling at the bid: the ask side goes.
+    EXPECT_TRUE(shown(w->btnBid()));
+    EXPECT_FALSE(shown(w->btnAsk()));
+    EXPECT_FALSE(shown(w->lblAsk()));
+    EXPECT_FALSE(shown(w->listAsk()));
+    EXPECT_TRUE(shown(w->txtLots()));
+    EXPECT_FALSE(shown(w->btnBuySellLiquidation()));
+
+    w->btnRequest_Click();
+    autoQuote("EURUSD", 3);
+    w->btnBid_Click();
+    const auto deals = dealsSent();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].side, "S");
+    EXPECT_EQ(deals[0].refNum, "101");
+    EXPECT_EQ(deals[0].lots, 3);
+    EXPECT_EQ(deals[0].lock, "N");
+}
+
+TEST_F(Liquidation, TheClosingSideFollowsThePositionAndTheContractType) {
+    const struct Case {
+        const char* contract;
+        const char* side;
+        bool bidShown;
+    } cases[] = {
+        {"EURUSD", "B", true}, {"EURUSD", "S", false}, {"USDJPY", "B", false}, {"USDJPY", "S", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string ref = std::to_string(200 + ++n);
+        addPosition(ref.c_str(), c.contract, c.side, 1);
+        PriceFeedClick click;
+        click.IsOpenPos = "Y";
+        click.passOpenPosContract = QLatin1String(c.contract);
+        click.passLots = 1;
+        click.passBuySellCode = QLatin1String(c.side);
+        click.passRefNum = QString::fromStdString(ref);
+        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        frmAddTrade& w = *dealWindow.get();
+        EXPECT_EQ(shown(w.btnBid()), c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(w.listBid()), c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(w.btnAsk()), !c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(w.lblAsk()), !c.bidShown) << c.contract << " " << c.side;
+    }
+}
+
+TEST_F(Liquidation, OnePositionByOrder) {
+    addPosition("102", "USDJPY", "S", -1.5);
+    showOpenPositions();
+    tick("102");
+    doubleClick("102", PositionCol::CloseByOrder);
+    frmAddOrder* w = orderWindow.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->l_RefNum, "102");
+    EXPECT_EQ(w->l_RefNumLots, 1.5);
+    EXPECT_EQ(w->l_Contract, "USDJPY");
+    EXPECT_EQ(w->l_BuySell, "B");
+    EXPECT_EQ(dealWindow.get(), nullptr);
+}
+
+TEST_F(Liquidation, ThreeBuysOfOneContractAreSoldEachWithItsOwnLots) {
+    addPosition("301", "EURUSD", "B", 1);
+    addPosition("302", "GBPUSD", "B", 4);  // another contract: cannot be ticked with these
+    addPosition("303", "EURUSD", "B", 2);
+    addPosition("304", "EURUSD", "B", 0.5);
+    showOpenPositions();
+    for (const char* ref : {"301", "302", "303", "304"})
+        tick(ref);
+    EXPECT_FALSE(openPositions->isTicked(rowOf("302")));
+    doubleClick("303", PositionCol::CloseByDeal);
+    frmAddTrade* w = dealWindow.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->l_MultiLiquidation);
+    EXPECT_EQ(listed(w->lstOpenPositionBuy()), QStringList({"304", "303", "301"}));  // top to bottom
+    EXPECT_EQ(w->lstOpenPositionSell()->count(), 0);
+    EXPECT_EQ(w->lblTitle()->text(), "Liquidation (Multiple)");
+    EXPECT_FALSE(shown(w->btnAsk()));
+    EXPECT_FALSE(shown(w->txtLots()));
+    EXPECT_FALSE(shown(w->chkLock()));
+    EXPECT_TRUE(shown(w->btnBid()));
+    EXPECT_FALSE(shown(w->btnBuySellLiquidation()));
+
+    w->btnRequest_Click();
+    EXPECT_EQ(sentWithId(msg::QuoteRequest).at(0).lots, 3.5);
+    autoQuote("EURUSD", 3.5);
+    w->btnBid_Click();
+    const auto deals = dealsSent();
+    ASSERT_EQ(deals.size(), 3u);
+    const std::pair<const char*, double> expected[] = {{"304", 0.5}, {"303", 2}, {"301", 1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(deals[i].refNum, expected[i].first);
+        EXPECT_EQ(deals[i].lots, expected[i].second);
+        EXPECT_EQ(deals[i].side, "S");
+        EXPECT_EQ(deals[i].rate, 1.0850);
+    }
+}
+
+TEST_F(Liquidation, BothSidesShowBothPricesAndTheLiquidationButton) {
+    addPosition("401", "EURUSD", "B", 1);
+    addPosition("402", "EURUSD", "S", 0.5);
+    showOpenPositions();
+    tick("401");
+    tick("402");
+    doubleClick("401", PositionCol::CloseByDeal);
+    frmAddTrade* w = dealWindow.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(listed(w->lstOpenPositionBuy()), QStringList({"401"}));
+    EXPECT_EQ(listed(w->lstOpenPositionSell()), QStringList({"402"}));
+    for (const QWidget* on :
+         {static_cast<const QWidget*>(w->lblBid()), static_cast<const QWidget*>(w->lblAsk()),
+          static_cast<const QWidget*>(w->listBid()), static_cast<const QWidget*>(w->listAsk()),
+          static_cast<const QWidget*>(w->btnBuySellLiquidation())})
+        EXPECT_TRUE(shown(on)) << on->objectName().toStdString();
+    for (const QWidget* off :
+         {static_cast<const QWidget*>(w->btnBid()), static_cast<const QWidget*>(w->btnAsk()),
+          static_cast<const QWidget*>(w->txtLots()), static_cast<const QWidget*>(w->lblLots())})
+        EXPECT_FALSE(shown(off)) << off->objectName().toStdString();
+    EXPECT_TRUE(w->lblAsk()->isEnabled());
+    EXPECT_FALSE(w->btnBuySellLiquidation()->isEnabled());
+
+    w->btnRequest_Click();
+    autoQuote("EURUSD", 1.5);
+    ASSERT_TRUE(w->btnBuySellLiquidation()->isEnabled());
+    w->btnBuySellLiquidation_Click();
+    const auto deals = dealsSent();
+    ASSERT_EQ(deals.size(), 2u);
+    EXPECT_EQ(deals[0].refNum, "402");
+    EXPECT_EQ(deals[0].side, "B");
+    EXPECT_EQ(deals[0].rate, 1.0853);
+    EXPECT_EQ(deals[1].refNum, "401");
+    EXPECT_EQ(deals[1].side, "S");
+    EXPECT_EQ(deals[1].rate, 1.0850);
+}
+
+TEST_F(Liquidation, SeveralTickedTheOrderIsOnTheDoubleClickedPosition) {
+    addPosition("501", "EURUSD", "B", 1);
+    addPosition("502", "EURUSD", "S", 2);
+    addPosition("503", "EURUSD", "B", 3);
+    showOpenPositions();
+    for (const char* ref : {"501", "502", "503"})
+        tick(ref);
+    // From the top: 503, 502, 501. The last found is 501; the user pointed at 502.
+    doubleClick("502", PositionCol::CloseByOrder);
+    frmAddOrder* w = orderWindow.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->l_RefNum, "502");
+    EXPECT_EQ(w->l_RefNumLots, 2);
+    EXPECT_EQ(w->l_BuySell, "B");
+    EXPECT_EQ(w->txtLots()->text(), "2");
+}
+
+TEST_F(Liquidation, OtherColumnsAndPositionsNoLongerHeldDoNothing) {
+    addPosition("601", "EURUSD", "B", 1);
+    addPosition("602", "EURUSD", "B", 2);
+    showOpenPositions();
+    tick("601");
+    doubleClick("601", PositionCol::Contract);
+    doubleClick("601", PositionCol::Lots);
+    EXPECT_EQ(dealWindow.get(), nullptr);
+    EXPECT_EQ(orderWindow.get(), nullptr);
+
+    // A reference the table no longer holds: nothing for one position...
+    CAction::Act_CheckGrid_ViewAllOpenPos(dealing, orders, {1, "699", {"699"}});
+    CAction::Act_CheckGrid_ViewAllOpenPos(dealing, orders, {0, "699", {"699"}});
+    CAction::Act_CheckGrid_ViewAllOpenPosEX(dealing, orders, {0, "699", {"699", "601"}});
+    EXPECT_EQ(dealWindow.get(), nullptr);
+    EXPECT_EQ(orderWindow.get(), nullptr);
+    // ...and left out of the lists of several.
+    CAction::Act_CheckGrid_ViewAllOpenPosEX(dealing, orders, {1, "699", {"602", "699", "601"}});
+    ASSERT_NE(dealWindow.get(), nullptr);
+    EXPECT_EQ(listed(dealWindow.get()->lstOpenPositionBuy()), QStringList({"602", "601"}));
+    EXPECT_EQ(dealWindow.get()->l_RefLots, 1);  // the last position found
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(tables.OpenPositionTable().filter().empty());
+}
+
+}  // namespace
+}  // namespace qv::testing
