@@ -90,6 +90,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireEnquiry();
     wireAccount();
     wireRateMonitor();
+    wireDesk();
     applyWindowPolicies();
 }
 

@@ -48,6 +48,12 @@
 
 namespace qv {
 
+// The desk's parts (app/desk_parts.h, wired in app/wire_desk.cpp).
+struct DeskParts;
+struct DeskPartsDeleter {
+    void operator()(DeskParts* parts) const;
+};
+
 // The account windows (app/wire_account.cpp).
 struct AccountWindows;
 struct AccountWindowsDeleter {
@@ -100,6 +106,7 @@ public:
     FrmClientEnquiry* clientEnquiry() const { return m_clientEnquiry.get(); }
     RateMonitor& rateMonitor() { return m_rateMonitor; }
     frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
+    DeskParts& desk() { return *m_desk; }
 
 private:
     void wireSessionToMainWindow();
@@ -113,6 +120,12 @@ private:
     void wireAccount();
     void wireRateMonitor();
     frmRateMonList* createRateMonList();
+    void wireDesk();
+    void wireDeskJournal();
+    void wireDeskBar();
+    void wireDeskLayout();
+    void wireDeskPriceMenu();
+    void openTickChart(const QString& contract);
     void applyWindowPolicies();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
@@ -181,6 +194,9 @@ private:
 
     // The account windows, registered in m_windows by wireAccount().
     std::unique_ptr<AccountWindows, AccountWindowsDeleter> m_account;
+
+    // The desk, wired by wireDesk() after the other subsystems.
+    std::unique_ptr<DeskParts, DeskPartsDeleter> m_desk;
 };
 
 // A View-menu command shows its window (the set keeps the tick).

@@ -122,7 +122,10 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
             CMsgSender::SendSystemDayRequest(m_socket);
     });
     dispatcher.on(msg::SystemDay, [this](const FieldReader& body) { onSystemDay(body.f64(0)); });
-    dispatcher.on(msg::HeartBeat, [this](const FieldReader&) { m_state.HeartBeatCount = 0; });
+    dispatcher.on(msg::HeartBeat, [this](const FieldReader&) {
+        m_state.HeartBeatCount = 0;
+        emit heartBeatAnswered();
+    });
 }
 
 void SessionController::Form_Load() {
@@ -337,6 +340,7 @@ void SessionController::tmrHeartBeat_Timer() {
         const ClientSocket::State state = m_socket.state();
         if (state == ClientSocket::State::Connected) {
             CMsgSender::SendHeartBeat(m_socket);
+            emit heartBeatSent();
             if (m_state.HeartBeatCount < kUnansweredBeatsBeforeWarning) {
                 ++m_state.HeartBeatCount;
             } else {

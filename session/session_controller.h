@@ -127,6 +127,9 @@ signals:
     // happens until the user disconnects.
     void logOnAbandoned();
     void menuWordsChanged();
+    // A heart-beat 199 went out, and one came back (the account bar times the round trip).
+    void heartBeatSent();
+    void heartBeatAnswered();
 
     // For the windows and tables above the session; see the order at the top of this file.
     void initSetting();

@@ -33,6 +33,9 @@ public:
         return i < 0 ? fallback : m_values[i];
     }
     int count() const { return static_cast<int>(m_names.size()); }
+    // The i-th parameter in arrival order, 0-based.
+    const QString& nameAt(int i) const { return m_names.at(i); }
+    const QString& valueAt(int i) const { return m_values.at(i); }
 
 private:
     QStringList m_names;

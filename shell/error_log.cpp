@@ -53,6 +53,8 @@ QString ErrorLog::filePath() const {
 // leaves the line in memory only.
 void ErrorLog::LogError(const QString& description, const QString& routine, const QString& owner) {
     try {
+        if (m_listener)
+            m_listener(description, routine, owner);
         const QDateTime now = m_clock.now();
         const QString who = flatten(owner) + QLatin1Char('\t') + flatten(routine);
         const QString key = who + QLatin1Char('\t') + flatten(description);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 #include "shell/clock.h"
 
@@ -29,6 +30,12 @@ public:
     // description, routine, class or window name.
     void LogError(const QString& description, const QString& routine, const QString& owner);
 
+    // Told every fault as it is logged, repeats included (the journal lists them). The listener
+    // must not log faults of its own.
+    using Listener =
+        std::function<void(const QString& description, const QString& routine, const QString& owner)>;
+    void setListener(Listener listener) { m_listener = std::move(listener); }
+
     QString filePath() const;
     // The last fault logged, as its line reads with the time it came (repeats included).
     QString lastLine() const { return m_lastLine; }
@@ -40,6 +47,7 @@ private:
 
     QString m_folder;
     const Clock& m_clock;
+    Listener m_listener;
     qint64 m_limit;
     QString m_lastLine;
     QFile m_file;

@@ -116,8 +116,25 @@ QStringList frmMain::menuNames() const {
     return m_order;
 }
 
+QAction* frmMain::addMenuEntry(const QString& menuName, const QString& name, const QString& caption) {
+    QAction* owner = menuItem(menuName);
+    QMenu* menu = owner ? owner->menu() : nullptr;
+    if (!menu)
+        return nullptr;
+    if (!menu->property("qvEntriesAdded").toBool()) {
+        menu->addSeparator();
+        menu->setProperty("qvEntriesAdded", true);
+    }
+    return addItem(menu, name, caption);
+}
+
 QStatusBar* frmMain::sbrStatus() const {
     return statusBar();
+}
+
+// Panel 1 is the bar's one ordinary widget (index 0); the permanent ones follow it.
+void frmMain::addStatusPanel(QWidget* panel) {
+    statusBar()->insertPermanentWidget(1 + m_addedPanels++, panel);
 }
 
 QMenu* frmMain::addSubMenu(const QString& name, const QString& caption) {

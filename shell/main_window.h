@@ -32,6 +32,10 @@ inline constexpr QLatin1StringView ClientEnquiry("mnuClientEnquiry");
 inline constexpr QLatin1StringView ChangePassword("mnuChangePassword");
 inline constexpr QLatin1StringView News("mnuNews");
 inline constexpr QLatin1StringView Chart("mnuChart");
+inline constexpr QLatin1StringView View("mnuView");
+// Entries the View menu gains after its own: the journal and the default window layout.
+inline constexpr QLatin1StringView Journal("mnuJournal");
+inline constexpr QLatin1StringView DefaultLayout("mnuDefaultLayout");
 }  // namespace menu
 
 // The enabled states of the menus, one per session state of the log-on life.
@@ -65,10 +69,16 @@ public:
     // A menu entry by its name ("mnuLogin", ...); nullptr for an unknown name.
     QAction* menuItem(const QString& name) const;
     QStringList menuNames() const;
+    // Adds an entry at the end of a sub-menu (by its name), after a separator when it is the first
+    // one added there; it is ticked, enabled and captioned by name like the others. nullptr when
+    // there is no such sub-menu.
+    QAction* addMenuEntry(const QString& menuName, const QString& name, const QString& caption);
 
     const ImageList& MasterImageList() const { return m_masterImages; }
     const ImageList& ButtonImageList() const { return m_buttonImages; }
     QStatusBar* sbrStatus() const;
+    // A panel of another layer's, in the status bar left of panel 2 and right of those added before.
+    void addStatusPanel(QWidget* panel);
     int connectionPicture() const { return m_picture; }
 
 public slots:
@@ -121,6 +131,7 @@ private:
     QStringList m_order;
     QLabel* m_panel1 = nullptr;
     QLabel* m_panel2 = nullptr;
+    int m_addedPanels = 0;
     int m_picture = 0;
     ImageList m_masterImages;
     ImageList m_buttonImages;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -23,6 +24,19 @@ public:
     // comes forward.
     virtual void show(const QString& text, const QString& title = QStringLiteral("Quorvane"),
                       Icon icon = Icon::None, const QString& identity = QString()) = 0;
+
+    // Told every box asked for, repeats included (the journal lists them).
+    using Listener = std::function<void(const QString& text, const QString& title)>;
+    void setListener(Listener listener) { m_listener = std::move(listener); }
+
+protected:
+    void announce(const QString& text, const QString& title) const {
+        if (m_listener)
+            m_listener(text, title);
+    }
+
+private:
+    Listener m_listener;
 };
 
 // Keeps every box that would have been shown.
@@ -35,6 +49,7 @@ public:
         QString identity;
     };
     void show(const QString& text, const QString& title, Icon icon, const QString& identity) override {
+        announce(text, title);
         m_shown.push_back({text, title, icon, identity});
     }
     const std::vector<Shown>& shown() const { return m_shown; }

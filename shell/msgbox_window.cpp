@@ -107,6 +107,8 @@ void MessageWindow::Form_Load() {
 }
 
 void MessageWindow::showMessage(const QString& text) {
+    // Announced first: a text the window failed to show is still kept by whoever listens.
+    emit messageShown(text);
     if (!m_form)
         Form_Load();
     if (!m_form)

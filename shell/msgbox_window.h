@@ -70,6 +70,8 @@ public:
 signals:
     // cmdOK was pressed: the window is gone and the main window should take the focus back.
     void closedByUser();
+    // A text is about to be shown (the journal keeps it after the next one replaces it).
+    void messageShown(const QString& text);
 
 private:
     void Form_Load();

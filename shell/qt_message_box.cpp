@@ -7,7 +7,8 @@ namespace qv {
 void QtMessageBoxService::show(const QString& text, const QString& title, Icon icon,
                                const QString& identity) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                   QMessageBox::Warning, QMessageBox::Critical};
+                                                    QMessageBox::Warning, QMessageBox::Critical};
+    announce(text, title);
     const QString key = identity.isEmpty() ? text : identity;
     if (QMessageBox* open = m_open.value(key); open && open->isVisible()) {
         open->setText(text);
