@@ -104,12 +104,18 @@ protected:
         return 0;
     }
     Grid& positionGrid() { return *terminal->openPositions()->gridViewAllOpenPos(); }
-    int positionRow(const QString& ref) {
+    // The grid row of a position, 0 while the window does not show it (yet).
+    int shownRow(const QString& ref) {
         for (int row = 1; row < positionGrid().rows(); ++row)
             if (terminal->openPositions()->referenceOfRow(row) == ref)
                 return row;
-        ADD_FAILURE() << "no grid row for position " << ref.toStdString();
         return 0;
+    }
+    int positionRow(const QString& ref) {
+        const int row = shownRow(ref);
+        if (row == 0)
+            ADD_FAILURE() << "no grid row for position " << ref.toStdString();
+        return row;
     }
     void tick(const QString& ref) { click(positionGrid(), positionRow(ref), PositionCol::RefNum); }
 
@@ -313,6 +319,8 @@ TEST_F(OrderAgainstDemoServer, OnePositionClosedByADealAnotherByAnOrder) {
 
     bool placed = false;
     for (int attempt = 0; attempt < 10 && !placed; ++attempt) {
+        // The closing deal's answers may still be redrawing the position list.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownRow(byOrder) > 0; }, kWaitMs));
         if (!terminal->openPositions()->isTicked(positionRow(byOrder)))
             tick(byOrder);
         doubleClick(positionGrid(), positionRow(byOrder), PositionCol::CloseByOrder);
