@@ -16,7 +16,7 @@
 #include "shell/units.h"
 #include "shell/word_dict.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -190,5 +190,3 @@ void frmChangePassword::closeEvent(QCloseEvent* event) {
     clearBoxes();
     ChildFrame::closeEvent(event);
 }
-
-}  // namespace qv

@@ -19,8 +19,9 @@ class MessageSink;
 class MessageWindow;
 class WordDict;
 struct SessionState;
+}  // namespace qv
 
-class frmChangePassword : public ChildFrame {
+class frmChangePassword : public qv::ChildFrame {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "frmChangePassword";
@@ -31,11 +32,11 @@ public:
     // The owners the window uses; each must outlive it. session gives the client code and the code
     // page the passwords are hashed in.
     struct Parts {
-        const WordDict& words;
-        ErrorReporter& errors;
-        MessageWindow& messages;
-        MessageSink& sink;
-        const SessionState& session;
+        const qv::WordDict& words;
+        qv::ErrorReporter& errors;
+        qv::MessageWindow& messages;
+        qv::MessageSink& sink;
+        const qv::SessionState& session;
         QString imgFolder;
     };
 
@@ -82,5 +83,3 @@ private:
     QPushButton* m_btnOK;
     QPushButton* m_btnCancel;
 };
-
-}  // namespace qv

@@ -10,7 +10,7 @@
 #include "shell/units.h"
 #include "shell/word_dict.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -112,7 +112,5 @@ void frmNews::layoutControls() {
         m_browser->resize(width(), height() > reserve ? height() - reserve : 0);
     });
 }
-
-}  // namespace qv
 
 #endif  // QV_HAVE_WEBENGINE

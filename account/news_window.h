@@ -20,8 +20,9 @@ class QWebEngineView;
 namespace qv {
 
 class WordDict;
+}  // namespace qv
 
-class frmNews : public ChildFrame {
+class frmNews : public qv::ChildFrame {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "frmNews";
@@ -32,7 +33,7 @@ public:
     static constexpr int kToolBarReserveTwips = 500;
     static constexpr int kTimerIntervalMs = 5;
 
-    frmNews(const WordDict& words, ErrorReporter& errors, QString imgFolder, QUrl startPage,
+    frmNews(const qv::WordDict& words, qv::ErrorReporter& errors, QString imgFolder, QUrl startPage,
             QWidget* parent = nullptr);
 
     // Caption, icon and design size; then the start page, when there is one, starts loading.
@@ -57,7 +58,7 @@ protected:
 private:
     void addToolButton(const QString& key, int standardIcon);
 
-    const WordDict& m_words;
+    const qv::WordDict& m_words;
     QString m_imgFolder;
     QUrl m_startPage;
     QToolBar* m_toolBar;
@@ -65,7 +66,5 @@ private:
     QTimer m_timer;
     bool m_busy = false;
 };
-
-}  // namespace qv
 
 #endif  // QV_HAVE_WEBENGINE

@@ -15,13 +15,14 @@
 
 #include <QLabel>
 
+class frmMain;
+
 namespace qv {
 
 class Clock;
 class RecordTable;
 class TradingTables;
 class WordDict;
-class frmMain;
 enum class MenuState;
 
 // The sum of the P&L figures of the positions as the open position grid shows them, in cents;

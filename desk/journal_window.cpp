@@ -1,9 +1,11 @@
 #include "desk/journal_window.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 #include "desk/journal.h"
 #include "shell/error_report.h"
@@ -104,8 +106,6 @@ frmJournal::frmJournal(const Journal& journal, const WordDict& words, ErrorRepor
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setColumnWidth(JournalModel::Time, 130);
-    m_view->setColumnWidth(JournalModel::Kind, 80);
     setStretchRule(m_view, {.heightMargin = 750});
 }
 
@@ -114,10 +114,28 @@ void frmJournal::Form_Load() {
         setWindowTitle(m_words.G_ReturnWords(QStringLiteral("K001")));
         btnClose()->setText(m_words.G_ReturnWords(QStringLiteral("A045")));
         m_model.wordsChanged();
+        fitNarrowColumns();
         disableCloseBox();
         setFrameIcon(m_imgFolder);
         placeTwips(kLeft, kTop, kWidth, kHeight);
     });
+}
+
+void frmJournal::fitNarrowColumns() {
+    // The time and the kind columns fit their widest text in this font and language, so neither is
+    // cut on a large font or a high-density screen; the text column takes the rest.
+    const QFontMetrics metrics(m_view->font());
+    const int padding = 2 * metrics.averageCharWidth() + 4;
+    const auto widest = [&](std::initializer_list<QString> texts) {
+        int width = 0;
+        for (const QString& text : texts)
+            width = std::max(width, metrics.horizontalAdvance(text));
+        return width + padding;
+    };
+    const auto word = [&](const char* key) { return m_words.G_ReturnWords(QLatin1String(key)); };
+    m_view->setColumnWidth(JournalModel::Time, widest({QStringLiteral("0000-00-00 00:00:00"), word("K002")}));
+    m_view->setColumnWidth(JournalModel::Kind,
+                           widest({word("K003"), word("K005"), word("K006"), word("K007")}));
 }
 
 }  // namespace qv

@@ -55,6 +55,8 @@ public:
     JournalModel& model() { return m_model; }
 
 private:
+    void fitNarrowColumns();
+
     const WordDict& m_words;
     QString m_imgFolder;
     JournalModel m_model;

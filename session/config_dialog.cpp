@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
-namespace qv {
+using namespace qv;
 
 frmConfig::frmConfig(ConnectionSettings& settings, LoginFile& loginFile, MessageBoxService& boxes,
                      const QString& imgFolder, QWidget* parent)
@@ -76,5 +76,3 @@ void frmConfig::cmdOK_Click() {
     m_loginFile.writeConnectionSettings(m_settings);
     hide();
 }
-
-}  // namespace qv

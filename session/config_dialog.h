@@ -9,12 +9,10 @@
 
 #include "session/connection_settings.h"
 
-namespace qv {
-
 class frmConfig : public QDialog {
     Q_OBJECT
 public:
-    frmConfig(ConnectionSettings& settings, LoginFile& loginFile, MessageBoxService& boxes,
+    frmConfig(qv::ConnectionSettings& settings, qv::LoginFile& loginFile, qv::MessageBoxService& boxes,
               const QString& imgFolder, QWidget* parent = nullptr);
 
     // The dialog's load: the boxes show the settings in memory.
@@ -31,13 +29,11 @@ public:
     QCheckBox* chkProxy() const { return m_chkProxy; }
 
 private:
-    ConnectionSettings& m_settings;
-    LoginFile& m_loginFile;
-    MessageBoxService& m_boxes;
+    qv::ConnectionSettings& m_settings;
+    qv::LoginFile& m_loginFile;
+    qv::MessageBoxService& m_boxes;
     QLineEdit* m_txtHostName;
     QLineEdit* m_txtSocketPort;
     QLineEdit* m_txtProxy;
     QCheckBox* m_chkProxy;
 };
-
-}  // namespace qv

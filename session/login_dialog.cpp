@@ -9,7 +9,7 @@
 #include "shell/loading_window.h"
 #include "shell/units.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -273,5 +273,3 @@ void frmLogin::keyPressEvent(QKeyEvent* event) {
     if (!previewKey(event->key()))
         QWidget::keyPressEvent(event);
 }
-
-}  // namespace qv

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace qv {
-
 class frmLogin : public QWidget {
     Q_OBJECT
 public:
@@ -72,5 +70,3 @@ private:
     QPushButton* m_cmdLink = nullptr;
     QTimer m_tmrLogin;
 };
-
-}  // namespace qv

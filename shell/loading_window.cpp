@@ -5,7 +5,7 @@
 
 #include "shell/units.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -46,7 +46,7 @@ private:
 
 }  // namespace
 
-void fillHost(QWidget* screen, const QSize& designSize) {
+void qv::fillHost(QWidget* screen, const QSize& designSize) {
     if (!screen->parentWidget()) {
         screen->resize(designSize);
         return;
@@ -90,6 +90,8 @@ void frmLoading::tmrLoading_Timer() {
     const QString shown = m_lblDisplay->text();
     m_lblDisplay->setText(shown.size() >= kMaxArrows ? QStringLiteral(">") : shown + u'>');
 }
+
+namespace qv {
 
 LoadingWindow::LoadingWindow(const WordDict& words, MessageBoxService& boxes, ErrorReporter& errors,
                              QObject* parent)

@@ -12,12 +12,6 @@
 #include "shell/message_box.h"
 #include "shell/word_dict.h"
 
-namespace qv {
-
-// Keeps a full-area screen (the loading screen, the log-on dialog) covering its parent from the
-// top-left corner as the main window is resized, never smaller than its design size.
-void fillHost(QWidget* screen, const QSize& designSize);
-
 class frmLoading : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +31,12 @@ private:
     QLabel* m_lblDisplay;
     QTimer m_tmrLoading;
 };
+
+namespace qv {
+
+// Keeps a full-area screen (the loading screen, the log-on dialog) covering its parent from the
+// top-left corner as the main window is resized, never smaller than its design size.
+void fillHost(QWidget* screen, const QSize& designSize);
 
 class LoadingWindow : public QObject {
     Q_OBJECT

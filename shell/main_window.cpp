@@ -9,7 +9,7 @@
 
 #include "shell/units.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -285,5 +285,3 @@ void frmMain::closeEvent(QCloseEvent* event) {
     emit Form_Unload();
     event->accept();
 }
-
-}  // namespace qv

@@ -46,6 +46,8 @@ enum class MenuState {
     Reconnecting,     // connection lost after a complete load, until the reload ends
 };
 
+}  // namespace qv
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -74,8 +76,8 @@ public:
     // there is no such sub-menu.
     QAction* addMenuEntry(const QString& menuName, const QString& name, const QString& caption);
 
-    const ImageList& MasterImageList() const { return m_masterImages; }
-    const ImageList& ButtonImageList() const { return m_buttonImages; }
+    const qv::ImageList& MasterImageList() const { return m_masterImages; }
+    const qv::ImageList& ButtonImageList() const { return m_buttonImages; }
     QStatusBar* sbrStatus() const;
     // A panel of another layer's, in the status bar left of panel 2 and right of those added before.
     void addStatusPanel(QWidget* panel);
@@ -133,8 +135,6 @@ private:
     QLabel* m_panel2 = nullptr;
     int m_addedPanels = 0;
     int m_picture = 0;
-    ImageList m_masterImages;
-    ImageList m_buttonImages;
+    qv::ImageList m_masterImages;
+    qv::ImageList m_buttonImages;
 };
-
-}  // namespace qv

@@ -6,7 +6,7 @@
 
 #include "shell/units.h"
 
-namespace qv {
+using namespace qv;
 
 namespace {
 
@@ -48,6 +48,8 @@ frmMsgbox::frmMsgbox(const QString& okCaption, QWidget* parent) : QWidget(parent
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmMsgbox::cmdOK_Click);
 }
+
+namespace qv {
 
 void PinnedSubWindow::pinAt(const QPoint& where) {
     m_pin = where;

@@ -13,8 +13,6 @@
 #include "shell/error_report.h"
 #include "shell/word_dict.h"
 
-namespace qv {
-
 class frmMsgbox : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +29,8 @@ private:
     QLabel* m_txtMsg;
     QPushButton* m_cmdOK;
 };
+
+namespace qv {
 
 // An MDI sub-window that stays where it was put: the message window is not movable.
 class PinnedSubWindow : public QMdiSubWindow {
