@@ -66,6 +66,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
       m_warningWindow(m_main.mdiArea(),
                       [this] { return new frmWarning(m_errors, m_words, m_folder.imgFolder()); }),
       m_windows([this](const QString& menuName, bool shown) { m_main.setMenuChecked(menuName, shown); }) {
+    m_accessibleNames.install();
     m_boxes.setParent(&m_main);
     m_messages.setHost(m_main.mdiArea());
     m_loading.setHost(m_main.childHost());

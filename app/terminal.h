@@ -28,6 +28,7 @@
 #include "session/session_state.h"
 #include "session/replay_socket.h"
 #include "session/wire_trace_file.h"
+#include "shell/accessible_names.h"
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
@@ -153,6 +154,7 @@ private:
     ErrorLog m_errorLog;
     ErrorReporter m_errors;
     WordDict m_words;
+    AccessibleNames m_accessibleNames;  // names every control a screen reader would find unnamed
 
     // Session data and the wire.
     SessionState m_state;

@@ -1,5 +1,7 @@
 #include "shell/grid_view.h"
 
+#include <QKeyEvent>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -187,6 +189,20 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
     if (m_mouseRow >= 1 && event->button() == Qt::LeftButton)
         emit gridDoubleClicked(m_mouseRow, m_mouseCol);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QModelIndex current = currentIndex();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!enter || !plain || !current.isValid() || state() == EditingState) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    m_mouseRow = current.row() + 1;
+    m_mouseCol = current.column();
+    event->accept();
+    emit gridDoubleClicked(m_mouseRow, m_mouseCol);
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
