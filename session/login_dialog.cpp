@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "shell/image_list.h"
 #include "shell/loading_window.h"
 #include "shell/units.h"
 
@@ -18,7 +19,7 @@ const char* const kLanguageOption = "qv_languageOption";
 QLabel* pictureOrText(QWidget* parent, const QString& name, const QString& imagePath, const QString& text) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    const QPixmap pixmap(imagePath);
+    const QPixmap pixmap = qv::loadPicture(imagePath);
     if (!pixmap.isNull())
         label->setPixmap(pixmap);
     else

@@ -32,6 +32,10 @@ constexpr RoleName kRoleNames[] = {
     {"lstOpenPositionSell", "Open sell positions"},
     {"listBid", "Bid quotes"},
     {"listAsk", "Ask quotes"},
+    {"picEng", "English"},
+    {"picChi", "Simplified Chinese"},
+    {"picTB", "Traditional Chinese"},
+    {"picDemoLogo", "Demo site"},
     {"sbrStatusPanel2", "Connection"},
     {"picConnection", "Connection"},
 };

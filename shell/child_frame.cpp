@@ -1,5 +1,7 @@
 #include "shell/child_frame.h"
 
+#include <QScreen>
+
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -52,10 +54,16 @@ void ChildFrame::disableCloseBox() {
     modCloseBtn::EnableCloseButton(this, false);
 }
 
+double ChildFrame::logicalDpi() const {
+    const QScreen* s = screen();
+    return s && s->logicalDotsPerInch() > 0 ? s->logicalDotsPerInch() : 96.0;
+}
+
 void ChildFrame::placeTwips(int left, int top, int width, int height) {
     QWidget* frame = frameWidget();
-    const int y = top < 0 ? frame->y() : twipsToPixels(top);
-    frame->setGeometry(twipsToPixels(left), y, twipsToPixels(width), twipsToPixels(height));
+    const double dpi = logicalDpi();
+    const int y = top < 0 ? frame->y() : twipsToPixelsAt(top, dpi);
+    frame->setGeometry(twipsToPixelsAt(left, dpi), y, twipsToPixelsAt(width, dpi), twipsToPixelsAt(height, dpi));
     layoutControls();
 }
 
@@ -68,7 +76,8 @@ void ChildFrame::setStretchRule(QWidget* body, ResizeRule rule) {
 QSize ChildFrame::outerSizeTwips() {
     QWidget* frame = frameWidget();
     const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
-    return {outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel};
+    const double dpi = logicalDpi();
+    return {pixelsToTwipsAt(outer.width(), dpi), pixelsToTwipsAt(outer.height(), dpi)};
 }
 
 void ChildFrame::layoutControls() {

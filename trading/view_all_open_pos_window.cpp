@@ -404,7 +404,7 @@ void frmViewAllOpenPos::clearTicks() {
 void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
     try {
         if (m_tick.isNull()) {
-            m_tick = QPixmap(m_ctx.imgFolder + QStringLiteral("/tick.gif"));
+            m_tick = qv::loadPicture(m_ctx.imgFolder + QStringLiteral("/tick.gif"));
             if (m_tick.isNull())
                 return;
         }
