@@ -2,6 +2,10 @@
 
 #include "session/receive_path.h"
 
+#include <QFileInfo>
+
+#include "shell/ini_file.h"
+
 namespace qv {
 
 namespace {
@@ -106,6 +110,17 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
     applyWindowPolicies();
 }
 
+// The hidden support setting: "WireTrace=1" in the "Support" section of deploy.ini.
+bool Terminal::wireTraceSetting() {
+    const QString path = m_folder.file(QLatin1String(DeploymentSettings::kFileName));
+    if (!QFileInfo(path).isFile())
+        return false;
+    clsIniFile ini(m_boxes);
+    ini.setFullPath(path);
+    ini.setSectionName(QStringLiteral("Support"));
+    return ini.GetString(QStringLiteral("WireTrace"), {}).trimmed() == QLatin1String("1");
+}
+
 ClientSocket& Terminal::makeWire(WireOptions& options) {
     if (options.replay) {
         auto replay = std::make_unique<ReplaySocket>(std::move(options.replayRecords), options.replaySpeed);
@@ -114,7 +129,7 @@ ClientSocket& Terminal::makeWire(WireOptions& options) {
     } else {
         m_wire = std::make_unique<TcpClientSocket>();
     }
-    if (!options.trace && !m_loginFile.deployment().wireTrace)
+    if (!options.trace && !wireTraceSetting())
         return *m_wire;
     const QString path = m_folder.file(WireTraceFile::fileNameFor(m_clock.now()));
     m_trace = std::make_unique<WireTraceFile>(path, m_clock);

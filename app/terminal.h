@@ -79,7 +79,7 @@ public:
 // How the terminal reaches the server: over TCP, or replaying a wire trace; with or without writing
 // a trace of its own.
 struct WireOptions {
-    bool trace = false;  // also on with "WireTrace=1" in deploy.ini's [Support] section
+    bool trace = false;  // also on with "WireTrace=1" in the [Support] section of deploy.ini
     bool replay = false;
     std::vector<trace::Record> replayRecords;
     double replaySpeed = 1.0;  // see ReplaySocket
@@ -143,6 +143,7 @@ private:
     void openTickChart(const QString& contract);
     void applyWindowPolicies();
     ClientSocket& makeWire(WireOptions& options);
+    bool wireTraceSetting();
     void logOnToReplay();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());

@@ -44,8 +44,6 @@ DeploymentSettings DeploymentSettings::read(const QString& path, MessageBoxServi
         textOr(ini.GetString(QStringLiteral("DefaultDemoServer"), {}), settings.defaultDemoServer);
     settings.productionProxy =
         textOr(ini.GetString(QStringLiteral("ProductionProxy"), {}), settings.productionProxy);
-    ini.setSectionName(QStringLiteral("Support"));
-    settings.wireTrace = ini.GetString(QStringLiteral("WireTrace"), {}).trimmed() == QLatin1String("1");
     return settings;
 }
 

@@ -30,8 +30,6 @@ struct DeploymentSettings {
     QString defaultServer = QStringLiteral("127.0.0.1");
     QString defaultDemoServer = QStringLiteral("127.0.0.1");
     QString productionProxy = QStringLiteral("127.0.0.1");
-    // The hidden support setting: "WireTrace=1" in the "Support" section writes the wire trace.
-    bool wireTrace = false;
 
     // Keys "DefaultServer", "DefaultDemoServer", "ProductionProxy"; a missing file or key keeps the default.
     static DeploymentSettings read(const QString& path, MessageBoxService& boxes);

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "shell/image_list.h"
+#include "shell/pictures.h"
 #include "shell/loading_window.h"
 #include "shell/units.h"
 

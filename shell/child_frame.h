@@ -63,8 +63,6 @@ protected:
     void setBodyTop(int pixels) { m_bodyTop = pixels; }
     // The outer size in twips.
     QSize outerSizeTwips();
-    // The logical DPI of the screen the window is on (96 without one): the twips placement's scale.
-    double logicalDpi() const;
 
     // Lays the controls out at the present size; called on every resize inside the error guard.
     // The default applies the stretch rule, then layoutExtra with the stretched width in pixels.

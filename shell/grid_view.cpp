@@ -100,6 +100,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     header->setMouseTracking(true);
     header->viewport()->setMouseTracking(true);
     header->viewport()->installEventFilter(this);
+    installEventFilter(this);  // Enter, below
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         m_mouseRow = 0;
         m_mouseCol = section;
@@ -191,21 +192,21 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
         emit gridDoubleClicked(m_mouseRow, m_mouseCol);
 }
 
-void Grid::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const QModelIndex current = currentIndex();
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!enter || !plain || !current.isValid() || state() == EditingState) {
-        QTableView::keyPressEvent(event);
-        return;
-    }
-    m_mouseRow = current.row() + 1;
-    m_mouseCol = current.column();
-    event->accept();
-    emit gridDoubleClicked(m_mouseRow, m_mouseCol);
-}
-
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the current data cell is the keyboard's double click: gridDoubleClicked, with the
+    // cell taken as the one under the mouse (the handlers read it there).
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const QModelIndex current = currentIndex();
+        if (enter && plain && current.isValid() && state() != EditingState) {
+            m_mouseRow = current.row() + 1;
+            m_mouseCol = current.column();
+            emit gridDoubleClicked(m_mouseRow, m_mouseCol);
+            return true;
+        }
+    }
     if (watched == horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -68,9 +68,7 @@ public:
     void setCurrentCell(int row, int col);
 
 signals:
-    // A click on a cell (row 0 for the header) and a double click on a data cell. Enter on the
-    // current data cell is the keyboard's double click: it emits gridDoubleClicked too, with the
-    // cell taken as the one under the mouse.
+    // A click on a cell (row 0 for the header) and a double click on a data cell.
     void gridClicked(int row, int col);
     void gridDoubleClicked(int row, int col);
 
@@ -78,7 +76,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

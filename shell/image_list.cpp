@@ -1,5 +1,7 @@
 #include "shell/image_list.h"
 
+#include "shell/pictures.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 

@@ -9,6 +9,7 @@
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
+#include "shell/pictures.h"
 #include "shell/word_dict.h"
 #include "trading/floating_pl.h"
 #include "trading/trading_records.h"

@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include "shell/image_list.h"
+#include "shell/pictures.h"
 
 namespace {
 

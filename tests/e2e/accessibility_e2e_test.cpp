@@ -122,7 +122,8 @@ protected:
 
     // The controls Tab reaches from the window's first one, in order, once round.
     QList<QWidget*> tabCycle(QWidget* window) {
-        window->activateWindow();
+        window->window()->activateWindow();
+        QApplication::setActiveWindow(window->window());
         QList<QWidget*> order;
         QWidget* first = nullptr;
         for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
@@ -136,7 +137,7 @@ protected:
         first->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 60; ++i) {
             QWidget* now = QApplication::focusWidget();
-            if (!now || order.contains(now))
+            if (!now || order.contains(now) || !window->isAncestorOf(now))
                 break;
             order << now;
             QTest::keyClick(now, Qt::Key_Tab);

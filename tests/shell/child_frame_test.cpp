@@ -8,6 +8,7 @@
 
 #include "shell/child_frame.h"
 #include "shell/grid_view.h"
+#include "shell/screen_units.h"
 #include "shell/units.h"
 #include "shell_test_support.h"
 
@@ -101,8 +102,9 @@ TEST(Units, TwipsFollowTheLogicalDpi) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.twips) + " twips at " + std::to_string(c.dpi));
         EXPECT_EQ(qv::twipsToPixelsAt(c.twips, c.dpi), c.pixels);
-        if (c.dpi == 96)
+        if (c.dpi == 96) {
             EXPECT_EQ(qv::twipsToPixelsAt(c.twips, c.dpi), qv::twipsToPixels(c.twips));
+        }
     }
     EXPECT_EQ(qv::pixelsToTwipsAt(1017, 96), 15255);
     EXPECT_EQ(qv::pixelsToTwipsAt(144, 144), 1440);
