@@ -37,6 +37,10 @@ constexpr RoleName kRoleNames[] = {
     {"picTB", "Traditional Chinese"},
     {"picDemoLogo", "Demo site"},
     {"sbrStatusPanel2", "Connection"},
+    {"tvwRateMon", "Rate monitor pages"},
+    {"grdJournal", "Journal grid"},
+    {"txtHKID", "Identity card number"},
+    {"txtCCY", "Currency"},
     {"picConnection", "Connection"},
 };
 
@@ -49,6 +53,7 @@ const QStringList& prefixes() {
         QStringLiteral("img"),  QStringLiteral("pic"), QStringLiteral("fra"),  QStringLiteral("sbr"),
         QStringLiteral("frm"),  QStringLiteral("dtp"), QStringLiteral("spn"),  QStringLiteral("tab"),
         QStringLiteral("pnl"),  QStringLiteral("lin"), QStringLiteral("shp"),  QStringLiteral("ctl"),
+        QStringLiteral("grd"),  QStringLiteral("tvw"), QStringLiteral("DT"),   QStringLiteral("page"),
     };
     return list;
 }

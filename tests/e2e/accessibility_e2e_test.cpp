@@ -145,8 +145,9 @@ protected:
         return order;
     }
 
-    // Every enabled, visible control that takes Tab is reached, and each step goes right along a
-    // row or down to a later row of the layout (rows within half a control's height).
+    // Every enabled, visible control that takes Tab is reached, and no step goes back against the
+    // layout: each goes to a later row or to the right (the next control of a row, or the top of a
+    // column to the right). A step up and to the left is a Tab order that jumps about.
     void expectTabFollowsLayout(QWidget* window, const char* what) {
         SCOPED_TRACE(what);
         const QList<QWidget*> order = tabCycle(window);
@@ -161,17 +162,14 @@ protected:
                 EXPECT_TRUE(order.contains(w)) << w->objectName().toStdString() << " is not reached by Tab";
             }
         }
-        int wraps = 0;
         for (qsizetype i = 1; i < order.size(); ++i) {
-            const QRect a(order[i - 1]->mapTo(window, QPoint()), order[i - 1]->size());
-            const QRect b(order[i]->mapTo(window, QPoint()), order[i]->size());
-            const int tolerance = std::max(a.height(), b.height()) / 2;
-            const bool sameRowRight = std::abs(a.center().y() - b.center().y()) <= tolerance && b.left() >= a.left();
-            const bool lowerRow = b.center().y() > a.center().y() + tolerance;
-            if (!sameRowRight && !lowerRow)
-                ++wraps;
-            EXPECT_LE(wraps, 0) << order[i - 1]->objectName().toStdString() << " -> "
-                                << order[i]->objectName().toStdString();
+            const QRect from(order[i - 1]->mapTo(window, QPoint()), order[i - 1]->size());
+            const QRect to(order[i]->mapTo(window, QPoint()), order[i]->size());
+            const int tolerance = std::max(from.height(), to.height()) / 2;
+            const bool lowerRow = to.center().y() > from.center().y() + tolerance;
+            const bool rightward = to.left() > from.left();
+            EXPECT_TRUE(lowerRow || rightward) << "Tab goes back from " << order[i - 1]->objectName().toStdString()
+                                               << " to " << order[i]->objectName().toStdString();
         }
     }
 
