@@ -3,14 +3,14 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include <unistd.h>
+#include "platform/platform.h"
 
 namespace qv {
 
 void prepareEmbeddedBrowser() {
 #ifdef QV_HAVE_WEBENGINE
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (platform::runsAsRoot() && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
 }

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "account/web_engine_setup.h"
 #include "app/terminal.h"
@@ -18,7 +21,7 @@ constexpr const char* kVersion =
     QV_STRINGIFY(QV_VERSION_MAJOR) "." QV_STRINGIFY(QV_VERSION_MINOR) "." QV_STRINGIFY(QV_VERSION_PATCH);
 
 constexpr const char* kHelp =
-    "Usage: quorvane [--version] [--help] [Qt options]\n"
+    "Usage: quorvane [--version] [--help] [--trace] [--replay FILE [--replay-speed X]] [Qt options]\n"
     "\n"
     "A desktop trading terminal: log on to the dealing house's server, watch prices, deal,\n"
     "place and cancel orders, follow trades, orders and positions.\n"
@@ -26,6 +29,13 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --version   print the version and exit\n"
     "  -h, --help  print this help and exit\n"
+    "  --trace     write every message of the connection, both directions, with its time to\n"
+    "              WireTrace-yyyyMMdd-HHmmss.txt in the program folder (passwords masked);\n"
+    "              also on with WireTrace=1 in the [Support] section of deploy.ini\n"
+    "  --replay FILE\n"
+    "              play a wire trace's server messages into the terminal, without a server\n"
+    "  --replay-speed X\n"
+    "              1 (the default) at the recorded pace, 10 ten times faster, 0 at once\n"
     "Any other option goes to Qt (for example -platform offscreen).\n"
     "\n"
     "Environment:\n"
@@ -52,11 +62,62 @@ int answerInformationOption(int argc, char** argv) {
     return -1;
 }
 
+// Reads --trace, --replay FILE and --replay-speed X. Returns false, after saying why on standard
+// error, when an option is incomplete or the trace cannot be read.
+bool readWireOptions(int argc, char** argv, qv::WireOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0)
+            break;
+        if (std::strcmp(arg, "--trace") == 0) {
+            options.trace = true;
+        } else if (std::strcmp(arg, "--replay") == 0 || std::strcmp(arg, "--replay-speed") == 0) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quorvane: %s needs a value\n", arg);
+                return false;
+            }
+            const char* value = argv[++i];
+            if (std::strcmp(arg, "--replay-speed") == 0) {
+                char* end = nullptr;
+                options.replaySpeed = std::strtod(value, &end);
+                if (end == value || *end != '\0') {
+                    std::fprintf(stderr, "quorvane: --replay-speed takes a number, not %s\n", value);
+                    return false;
+                }
+                continue;
+            }
+            std::ifstream file(value, std::ios::binary);
+            if (!file) {
+                std::fprintf(stderr, "quorvane: cannot open the wire trace %s\n", value);
+                return false;
+            }
+            std::ostringstream text;
+            text << file.rdbuf();
+            try {
+                qv::trace::Parsed parsed = qv::trace::parse(text.str());
+                if (parsed.truncated)
+                    std::fprintf(stderr, "quorvane: %s ends in a cut-off line; replaying what comes before it\n",
+                                 value);
+                options.replay = true;
+                options.replayRecords = std::move(parsed.records);
+            } catch (const qv::trace::TraceError& error) {
+                std::fprintf(stderr, "quorvane: %s is not a wire trace that can be replayed: %s\n", value,
+                             error.what());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const int rc = answerInformationOption(argc, argv); rc >= 0)
         return rc;
+    qv::WireOptions wire;
+    if (!readWireOptions(argc, argv, wire))
+        return 2;
     qv::prepareEmbeddedBrowser();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
@@ -66,7 +127,7 @@ int main(int argc, char** argv) {
     // wider default face the grid columns would clip their texts.
     if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
         QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    qv::Terminal terminal(qv::ProgramFolder::locate(), QString::fromLatin1(kVersion));
+    qv::Terminal terminal(qv::ProgramFolder::locate(), QString::fromLatin1(kVersion), std::move(wire));
     terminal.start();
     return app.exec();
 }

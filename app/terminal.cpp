@@ -2,6 +2,10 @@
 
 #include "session/receive_path.h"
 
+#include <QFileInfo>
+
+#include "shell/ini_file.h"
+
 namespace qv {
 
 namespace {
@@ -22,7 +26,7 @@ QString statusText(MenuState state, const SessionState& session, const Connectio
 
 }  // namespace
 
-Terminal::Terminal(ProgramFolder folder, const QString& version)
+Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wire)
     : m_folder(std::move(folder)),
       m_errorLog(m_folder.path(), m_clock),
       m_errors(m_boxes, m_clock, m_errorLog),
@@ -31,6 +35,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
           m_folder.file(QLatin1String(LoginFile::kFileName)),
           DeploymentSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName)), m_boxes),
           m_errors),
+      m_socket(makeWire(wire)),
       m_main(version, m_folder.imgFolder()),
       m_messages(m_words, m_errors, m_folder.imgFolder()),
       m_loading(m_words, m_boxes, m_errors),
@@ -65,14 +70,25 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
       m_warningWindow(m_main.mdiArea(),
                       [this] { return new frmWarning(m_errors, m_words, m_folder.imgFolder()); }),
       m_windows([this](const QString& menuName, bool shown) { m_main.setMenuChecked(menuName, shown); }) {
+    m_accessibleNames.install();
     m_boxes.setParent(&m_main);
     m_messages.setHost(m_main.mdiArea());
     m_loading.setHost(m_main.childHost());
     m_login->hide();
 
-    connectReceivePath(
-        m_socket, m_framer, m_dispatcher, m_errors,
-        {[this](int image) { m_main.setConnectionPicture(image); }, [this] { m_session.proxyAccepted(); }});
+    ReceivePathHooks receiveHooks{[this](int image) { m_main.setConnectionPicture(image); },
+                                  [this] {
+                                      if (m_trace)
+                                          m_trace->event(trace::Kind::ProxyAccepted);
+                                      m_session.proxyAccepted();
+                                  },
+                                  {}};
+    if (m_trace) {
+        receiveHooks.onReceived = [this](int16_t id, ByteSpan body) {
+            m_trace->message(trace::Kind::Received, id, body);
+        };
+    }
+    connectReceivePath(m_socket, m_framer, m_dispatcher, m_errors, std::move(receiveHooks));
     m_session.registerMessages(m_dispatcher);
 
     wireSessionToMainWindow();
@@ -92,6 +108,40 @@ Terminal::Terminal(ProgramFolder folder, const QString& version)
     wireRateMonitor();
     wireDesk();
     applyWindowPolicies();
+}
+
+// The hidden support setting: "WireTrace=1" in the "Support" section of deploy.ini.
+bool Terminal::wireTraceSetting() {
+    const QString path = m_folder.file(QLatin1String(DeploymentSettings::kFileName));
+    if (!QFileInfo(path).isFile())
+        return false;
+    clsIniFile ini(m_boxes);
+    ini.setFullPath(path);
+    ini.setSectionName(QStringLiteral("Support"));
+    return ini.GetString(QStringLiteral("WireTrace"), {}).trimmed() == QLatin1String("1");
+}
+
+ClientSocket& Terminal::makeWire(WireOptions& options) {
+    if (options.replay) {
+        auto replay = std::make_unique<ReplaySocket>(std::move(options.replayRecords), options.replaySpeed);
+        m_replay = replay.get();
+        m_wire = std::move(replay);
+    } else {
+        m_wire = std::make_unique<TcpClientSocket>();
+    }
+    if (!options.trace && !wireTraceSetting())
+        return *m_wire;
+    const QString path = m_folder.file(WireTraceFile::fileNameFor(m_clock.now()));
+    m_trace = std::make_unique<WireTraceFile>(path, m_clock);
+    if (!m_trace->isOpen()) {
+        m_errorLog.LogError(QStringLiteral("The wire trace cannot be written to ") + path + QStringLiteral(": ") +
+                                m_trace->errorString(),
+                            QStringLiteral("makeWire"), QStringLiteral("Terminal"));
+        m_trace.reset();
+        return *m_wire;
+    }
+    m_tracing = std::make_unique<TracingSocket>(*m_wire, *m_trace);
+    return *m_tracing;
 }
 
 // The child windows belong to the main window, which is destroyed after the market data and the
@@ -142,6 +192,17 @@ void Terminal::start() {
     if (CAction::Act_Init_AllRecordSet(m_errors, m_trading))
         CAction::Act_InitRS_ClientEnquiry(m_errors, m_enquiry);
     m_session.Form_Load();
+    if (m_replay)
+        logOnToReplay();
+}
+
+// A replay logs on by itself with the user the trace logged on with: the log-on goes nowhere, and
+// the trace's answers follow.
+void Terminal::logOnToReplay() {
+    m_main.setWindowTitle(m_main.windowTitle() + QObject::tr(" - replaying a wire trace"));
+    if (const QString user = m_replay->traceUser(); !user.isEmpty())
+        m_login->txtUserName()->setText(user);
+    m_login->cmdOK()->click();
 }
 
 }  // namespace qv

@@ -26,6 +26,9 @@
 #include "session/login_dialog.h"
 #include "session/session_controller.h"
 #include "session/session_state.h"
+#include "session/replay_socket.h"
+#include "session/wire_trace_file.h"
+#include "shell/accessible_names.h"
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
@@ -73,10 +76,19 @@ public:
     }
 };
 
+// How the terminal reaches the server: over TCP, or replaying a wire trace; with or without writing
+// a trace of its own.
+struct WireOptions {
+    bool trace = false;  // also on with "WireTrace=1" in the [Support] section of deploy.ini
+    bool replay = false;
+    std::vector<trace::Record> replayRecords;
+    double replaySpeed = 1.0;  // see ReplaySocket
+};
+
 class Terminal {
 public:
     // version is "major.minor.revision".
-    Terminal(ProgramFolder folder, const QString& version);
+    Terminal(ProgramFolder folder, const QString& version, WireOptions wire = {});
     ~Terminal();
 
     // The main window's load: shows it, reads login.txt, sets the logged-off menus and shows the
@@ -107,6 +119,9 @@ public:
     RateMonitor& rateMonitor() { return m_rateMonitor; }
     frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
     DeskParts& desk() { return *m_desk; }
+    // The replayed connection in a replay, else null; the trace being written, else null.
+    ReplaySocket* replay() const { return m_replay; }
+    const WireTraceFile* wireTrace() const { return m_trace.get(); }
 
 private:
     void wireSessionToMainWindow();
@@ -127,6 +142,9 @@ private:
     void wireDeskPriceMenu();
     void openTickChart(const QString& contract);
     void applyWindowPolicies();
+    ClientSocket& makeWire(WireOptions& options);
+    bool wireTraceSetting();
+    void logOnToReplay();
     template <typename Window>
     void wireViewMenu(ChildWindow<Window>& window, void (frmMain::*command)());
 
@@ -137,6 +155,7 @@ private:
     ErrorLog m_errorLog;
     ErrorReporter m_errors;
     WordDict m_words;
+    AccessibleNames m_accessibleNames;  // names every control a screen reader would find unnamed
 
     // Session data and the wire.
     SessionState m_state;
@@ -144,7 +163,12 @@ private:
     LoginFile m_loginFile;
     MessageDispatcher m_dispatcher;
     ReceiveFramer m_framer;
-    TcpClientSocket m_socket;
+    // The wire: the TCP socket or a replay; with a trace, m_socket is the tracing socket in front.
+    std::unique_ptr<ClientSocket> m_wire;
+    ReplaySocket* m_replay = nullptr;
+    std::unique_ptr<WireTraceFile> m_trace;
+    std::unique_ptr<TracingSocket> m_tracing;
+    ClientSocket& m_socket;
 
     // Windows: the main window first, since the others live inside it.
     frmMain m_main;

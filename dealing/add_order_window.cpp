@@ -1,6 +1,7 @@
 #include "dealing/add_order_window.h"
 
 #include <QSignalBlocker>
+#include <iterator>
 
 #include "dealing/deal_rules.h"
 #include "dealing/order_messages.h"
@@ -164,6 +165,14 @@ void frmAddOrder::createControls() {
     m_lblMessage->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     m_lblMessage->setWordWrap(true);
     m_btnClose->setStyleSheet(colourRule("QPushButton", "background-color", kOrange));
+
+    // Tab follows the layout: the left column's fields top to bottom, then the validity and the
+    // lock on the right, then the buttons.
+    QWidget* const chain[] = {m_comboContract, m_comboOrderType, m_comboBuySell, m_txtLots, m_txtRate,
+                              m_txtocoRate,    m_optDO,          m_optGTF,       m_optGTC,  m_chkLockOrder,
+                              m_btnSubmit,     m_btnClose};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void frmAddOrder::layoutControls() {

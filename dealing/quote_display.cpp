@@ -1,8 +1,12 @@
 #include "dealing/quote_display.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include "shell/accessible_names.h"
 
 namespace qv {
 
@@ -17,9 +21,52 @@ QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Both paint their own text, so a screen reader learns it here: the price label is read as its
+// name ("Bid", from its role) and the price as its value; the history as a list whose value is the
+// newest quote.
+class QuoteAccessible : public QAccessibleWidget {
+public:
+    QuoteAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            if (auto* label = qobject_cast<QuoteLabel*>(widget()))
+                return label->text().trimmed();
+            if (auto* history = qobject_cast<QuoteHistory*>(widget()))
+                return history->itemText(0).trimmed();
+        }
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return roleName(widget()->objectName(), role());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* quoteAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("qv::QuoteLabel"))
+        return new QuoteAccessible(static_cast<QWidget*>(object), QAccessible::StaticText);
+    if (className == QLatin1String("qv::QuoteHistory"))
+        return new QuoteAccessible(static_cast<QWidget*>(object), QAccessible::List);
+    return nullptr;
+}
+
+void installQuoteAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(quoteAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+void announceValueChange(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(widget, QVariant());
+    QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace
 
 QuoteLabel::QuoteLabel(QWidget* parent) : QFrame(parent) {
+    installQuoteAccessible();
     m_text.reserve(kReserved);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
@@ -46,6 +93,7 @@ void QuoteLabel::refresh() {
         return;
     m_changed = false;
     update();
+    announceValueChange(this);
 }
 
 QSize QuoteLabel::sizeHint() const {
@@ -63,6 +111,7 @@ void QuoteLabel::paintEvent(QPaintEvent* event) {
 }
 
 QuoteHistory::QuoteHistory(QWidget* parent) : QAbstractScrollArea(parent) {
+    installQuoteAccessible();
     m_lines.resize(kCapacity);
     for (std::string& line : m_lines)
         line.reserve(kReserved);
@@ -108,6 +157,7 @@ void QuoteHistory::refresh() {
     m_changed = false;
     updateScrollRange();
     viewport()->update();
+    announceValueChange(this);
 }
 
 int QuoteHistory::lineHeight() const {

@@ -14,6 +14,9 @@
   lang_eng.png, lang_chi.png, lang_tb.png
                       each language's name in its own script, beside its option in the log-on
                       dialog (dark text on the dialog's light card)
+  NAME@2x.png, tick@2x.gif
+                      every picture above (but the icons) drawn again at twice the size, for
+                      screens with a device pixel ratio above 1; the terminal picks them itself
 
 Every shape is drawn on a 16-unit grid at eight times the target size and scaled down, which
 gives clean antialiased edges; text is drawn with the DejaVu and WenQuanYi Micro Hei fonts that
@@ -104,8 +107,8 @@ def emblem(size):
     return c.result()
 
 
-def tick():
-    c = Canvas(13, units=13.0)
+def tick(scale=1):
+    c = Canvas(13 * scale, units=13.0)
     c.line([(2.2, 6.8), (5.2, 9.8), (10.9, 3.0)], GREEN, 2.3)
     return c.result()
 
@@ -122,25 +125,25 @@ def arrow_down(c, cx, top, bottom, half_width, colour):
     c.rect(cx - half_width * 0.42, top, cx + half_width * 0.42, head + 0.1, colour)
 
 
-def status(up_colour, down_colour):
-    c = Canvas(16)
+def status(up_colour, down_colour, scale=1):
+    c = Canvas(16 * scale)
     c.disc(8, 8, 7.4, GREEN, outline=DARK_GREEN, width=0.8)
     arrow_up(c, 5.6, 3.4, 12.0, 2.3, up_colour)
     arrow_down(c, 10.4, 4.0, 12.6, 2.3, down_colour)
     return c.result()
 
 
-def status_disconnected():
-    c = Canvas(16)
+def status_disconnected(scale=1):
+    c = Canvas(16 * scale)
     c.disc(8, 8, 7.4, RED, outline=DARK_RED, width=0.8)
     c.line([(5.2, 5.2), (10.8, 10.8)], WHITE, 2.0)
     c.line([(10.8, 5.2), (5.2, 10.8)], WHITE, 2.0)
     return c.result()
 
 
-def close_by_deal():
+def close_by_deal(scale=1):
     # Two opposed arrows: an exchange done at the market.
-    c = Canvas(16)
+    c = Canvas(16 * scale)
     c.rounded(0.6, 0.6, 15.4, 15.4, 3.0, ORANGE)
     c.line([(3.6, 5.6), (10.6, 5.6)], WHITE, 1.6)
     c.polygon([(13.2, 5.6), (10.0, 2.9), (10.0, 8.3)], WHITE)
@@ -149,9 +152,9 @@ def close_by_deal():
     return c.result()
 
 
-def close_by_order():
+def close_by_order(scale=1):
     # An order ticket: a sheet with a folded corner and written lines.
-    c = Canvas(16)
+    c = Canvas(16 * scale)
     c.polygon([(2.6, 0.8), (10.2, 0.8), (13.6, 4.2), (13.6, 15.2), (2.6, 15.2)], BLUE)
     c.polygon([(3.8, 2.0), (9.6, 2.0), (9.6, 4.8), (12.4, 4.8), (12.4, 14.0), (3.8, 14.0)], WHITE)
     c.polygon([(10.6, 2.0), (12.4, 3.8), (10.6, 3.8)], WHITE)
@@ -160,29 +163,29 @@ def close_by_order():
     return c.result()
 
 
-def suspended():
-    c = Canvas(16)
+def suspended(scale=1):
+    c = Canvas(16 * scale)
     c.disc(8, 8, 7.2, GREY, outline=WHITE, width=0.7)
     c.rect(5.2, 4.6, 7.0, 11.4, WHITE)
     c.rect(9.0, 4.6, 10.8, 11.4, WHITE)
     return c.result()
 
 
-def active():
-    c = Canvas(16)
+def active(scale=1):
+    c = Canvas(16 * scale)
     c.disc(8, 8, 7.2, GREEN, outline=WHITE, width=0.7)
     c.polygon([(6.0, 4.3), (11.9, 8.0), (6.0, 11.7)], WHITE)
     return c.result()
 
 
-def price_up():
-    c = Canvas(16)
+def price_up(scale=1):
+    c = Canvas(16 * scale)
     arrow_up(c, 8, 1.6, 14.4, 6.0, (0, 128, 0, 255))
     return c.result()
 
 
-def price_down():
-    c = Canvas(16)
+def price_down(scale=1):
+    c = Canvas(16 * scale)
     arrow_down(c, 8, 1.6, 14.4, 6.0, (255, 0, 0, 255))
     return c.result()
 
@@ -204,27 +207,27 @@ def text_picture(text, font_path, height, colour):
     return image.convert("RGBa").resize((width, height), Image.LANCZOS).convert("RGBA")
 
 
-def language_name(text, font_path):
+def language_name(text, font_path, scale=1):
     # The names sit beside 16 px option buttons: 16 px high, about the card labels' height.
-    return text_picture(text, font_path, 16, INK)
+    return text_picture(text, font_path, 16 * scale, INK)
 
 
-def demo_logo():
+def demo_logo(scale=1):
     # The emblem of the program icon beside the house's name, with the site marked DEMO beneath.
-    height = 84
+    height = 84 * scale
     mark = emblem(height)
-    name = text_picture("OSMERIA", LATIN_BOLD, 46, WHITE)
-    tag = text_picture("DEMO", LATIN_BOLD, 16, ORANGE)
-    gap = 16
+    name = text_picture("OSMERIA", LATIN_BOLD, 46 * scale, WHITE)
+    tag = text_picture("DEMO", LATIN_BOLD, 16 * scale, ORANGE)
+    gap = 16 * scale
     width = height + gap + name.width
     logo = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     logo.alpha_composite(mark, (0, 0))
     text_left = height + gap
-    logo.alpha_composite(name, (text_left, 6))
-    logo.alpha_composite(tag, (text_left + 2, height - tag.height - 6))
-    rule_top = height - tag.height // 2 - 7
+    logo.alpha_composite(name, (text_left, 6 * scale))
+    logo.alpha_composite(tag, (text_left + 2 * scale, height - tag.height - 6 * scale))
+    rule_top = height - tag.height // 2 - 7 * scale
     ImageDraw.Draw(logo).rectangle(
-        [text_left + tag.width + 10, rule_top, width - 2, rule_top + 2], fill=ORANGE)
+        [text_left + tag.width + 10 * scale, rule_top, width - 2 * scale, rule_top + 2 * scale], fill=ORANGE)
     return logo
 
 
@@ -281,22 +284,25 @@ def main():
         folder.mkdir(parents=True, exist_ok=True)
         emblem(size).save(folder / "quorvane.png", optimize=True)
     write_gif(out / "tick.gif", tick())
-    pictures = {
-        "status1.png": status(WHITE, WHITE),
-        "status2.png": status_disconnected(),
-        "status3.png": status(WHITE, YELLOW),
-        "status4.png": status(YELLOW, WHITE),
-        "button1.png": close_by_deal(),
-        "button2.png": close_by_order(),
-        "button3.png": suspended(),
-        "button4.png": active(),
-        "button5.png": price_up(),
-        "button6.png": price_down(),
-        "logo_demo.png": demo_logo(),
-        "lang_eng.png": language_name("English", LATIN),
-        "lang_chi.png": language_name("\u7b80\u4f53\u4e2d\u6587", CJK),
-        "lang_tb.png": language_name("\u7e41\u9ad4\u4e2d\u6587", CJK),
-    }
+    write_gif(out / "tick@2x.gif", tick(2))
+    pictures = {}
+    for scale, suffix in ((1, ""), (2, "@2x")):
+        pictures.update({
+            f"status1{suffix}.png": status(WHITE, WHITE, scale),
+            f"status2{suffix}.png": status_disconnected(scale),
+            f"status3{suffix}.png": status(WHITE, YELLOW, scale),
+            f"status4{suffix}.png": status(YELLOW, WHITE, scale),
+            f"button1{suffix}.png": close_by_deal(scale),
+            f"button2{suffix}.png": close_by_order(scale),
+            f"button3{suffix}.png": suspended(scale),
+            f"button4{suffix}.png": active(scale),
+            f"button5{suffix}.png": price_up(scale),
+            f"button6{suffix}.png": price_down(scale),
+            f"logo_demo{suffix}.png": demo_logo(scale),
+            f"lang_eng{suffix}.png": language_name("English", LATIN, scale),
+            f"lang_chi{suffix}.png": language_name("\u7b80\u4f53\u4e2d\u6587", CJK, scale),
+            f"lang_tb{suffix}.png": language_name("\u7e41\u9ad4\u4e2d\u6587", CJK, scale),
+        })
     for name, img in pictures.items():
         img.save(out / name, optimize=True)
     print(f"{icons}: quorvane.png at {', '.join(str(s) for s in ICON_SIZES)} px")

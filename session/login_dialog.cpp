@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "shell/pictures.h"
 #include "shell/loading_window.h"
 #include "shell/units.h"
 
@@ -18,7 +19,7 @@ const char* const kLanguageOption = "qv_languageOption";
 QLabel* pictureOrText(QWidget* parent, const QString& name, const QString& imagePath, const QString& text) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
-    const QPixmap pixmap(imagePath);
+    const QPixmap pixmap = qv::loadPicture(imagePath);
     if (!pixmap.isNull())
         label->setPixmap(pixmap);
     else
@@ -205,9 +206,10 @@ QWidget* frmLogin::buildCard(const QString& imgFolder) {
 
     setTabOrder(m_txtUserName, m_txtPassword);
     setTabOrder(m_txtPassword, m_optEng);
-    setTabOrder(m_optEng, m_cmdOK);
+    // The buttons in their row's order: Link..., OK, Cancel (Enter anywhere is OK all the same).
+    setTabOrder(m_optEng, m_cmdLink);
+    setTabOrder(m_cmdLink, m_cmdOK);
     setTabOrder(m_cmdOK, m_cmdCancel);
-    setTabOrder(m_cmdCancel, m_cmdLink);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);

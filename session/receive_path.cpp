@@ -7,7 +7,10 @@ namespace qv {
 void connectReceivePath(ClientSocket& socket, ReceiveFramer& framer, MessageDispatcher& dispatcher,
                         ErrorReporter& errors, ReceivePathHooks hooks) {
     ReceiveFramer::Hooks framerHooks;
-    framerHooks.onMessage = [&socket, &dispatcher](uint32_t length, int16_t id, ByteSpan body) {
+    framerHooks.onMessage = [&socket, &dispatcher, onReceived = std::move(hooks.onReceived)](
+                                uint32_t length, int16_t id, ByteSpan body) {
+        if (onReceived)
+            onReceived(id, body);
         // A handler that closed the connection (a refused log-on) has dropped what was still
         // unread with it, as the socket would have.
         if (socket.state() == ClientSocket::State::Connected)

@@ -15,6 +15,8 @@ namespace qv {
 struct ReceivePathHooks {
     std::function<void(int image)> onTraffic;  // status-bar panel 2
     std::function<void()> onProxyAccepted;     // the proxy said "ok": send the log-on
+    // Every complete message as it came, before it is handled (the wire trace); may be empty.
+    std::function<void(int16_t id, ByteSpan body)> onReceived;
 };
 
 void connectReceivePath(ClientSocket& socket, ReceiveFramer& framer, MessageDispatcher& dispatcher,

@@ -1,5 +1,7 @@
 #include "shell/child_frame.h"
 
+#include <QScreen>
+
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -8,9 +10,25 @@
 #include "shell/close_box.h"
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
+#include "shell/screen_units.h"
 #include "shell/units.h"
 
 namespace qv {
+
+namespace {
+
+// The twips placement goes through the logical DPI of the screen the window is on (96 without
+// one). Qt 6 works in device-independent pixels whose logical inch is 96 of them at any scale
+// factor, the device pixel ratio carrying the rest, so this is the 15 twips a pixel of units.h on
+// every usual screen; a platform that reports another logical DPI (a scale factor rounded to a
+// whole number) still gets the windows at their size in inches.
+double logicalDpiOf(const QWidget* widget) {
+    const QScreen* s = widget->screen();
+    return s && s->logicalDotsPerInch() > 0 ? s->logicalDotsPerInch() : 96.0;
+}
+
+}  // namespace
+
 
 ChildFrame::ChildFrame(ErrorReporter& errors, const QString& formName, QWidget* parent)
     : QWidget(parent), m_errors(errors), m_formName(formName) {
@@ -54,8 +72,9 @@ void ChildFrame::disableCloseBox() {
 
 void ChildFrame::placeTwips(int left, int top, int width, int height) {
     QWidget* frame = frameWidget();
-    const int y = top < 0 ? frame->y() : twipsToPixels(top);
-    frame->setGeometry(twipsToPixels(left), y, twipsToPixels(width), twipsToPixels(height));
+    const double dpi = logicalDpiOf(this);
+    const int y = top < 0 ? frame->y() : twipsToPixelsAt(top, dpi);
+    frame->setGeometry(twipsToPixelsAt(left, dpi), y, twipsToPixelsAt(width, dpi), twipsToPixelsAt(height, dpi));
     layoutControls();
 }
 
@@ -68,7 +87,8 @@ void ChildFrame::setStretchRule(QWidget* body, ResizeRule rule) {
 QSize ChildFrame::outerSizeTwips() {
     QWidget* frame = frameWidget();
     const QSize outer = frame == this && isWindow() ? frameGeometry().size() : frame->size();
-    return {outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel};
+    const double dpi = logicalDpiOf(this);
+    return {pixelsToTwipsAt(outer.width(), dpi), pixelsToTwipsAt(outer.height(), dpi)};
 }
 
 void ChildFrame::layoutControls() {

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include "shell/text_iconv.h"
+#include "shell/text_system.h"
 
 namespace qv {
 
@@ -23,7 +23,7 @@ QString CodePage::decode(const QByteArray& bytes) const {
     QStringDecoder decoder(m_name.constData(), QStringConverter::Flag::Stateless);
     if (decoder.isValid())
         return decoder(bytes);
-    if (auto text = text::iconvDecode(m_name, bytes))
+    if (auto text = text::systemDecode(m_name, bytes))
         return *text;
     // A code page nobody knows: Latin-1 at least keeps one character per byte.
     return QString::fromLatin1(bytes);
@@ -33,7 +33,7 @@ QByteArray CodePage::encode(const QString& text) const {
     QStringEncoder encoder(m_name.constData(), QStringConverter::Flag::Stateless);
     if (encoder.isValid())
         return encoder(text);
-    if (auto bytes = text::iconvEncode(m_name, text))
+    if (auto bytes = text::systemEncode(m_name, text))
         return *bytes;
     return text.toLatin1();
 }

@@ -1,5 +1,7 @@
 #include "shell/grid_view.h"
 
+#include <QKeyEvent>
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -98,6 +100,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
     header->setMouseTracking(true);
     header->viewport()->setMouseTracking(true);
     header->viewport()->installEventFilter(this);
+    installEventFilter(this);  // Enter, below
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         m_mouseRow = 0;
         m_mouseCol = section;
@@ -190,6 +193,20 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the current data cell is the keyboard's double click: gridDoubleClicked, with the
+    // cell taken as the one under the mouse (the handlers read it there).
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const QModelIndex current = currentIndex();
+        if (enter && plain && current.isValid() && state() != EditingState) {
+            m_mouseRow = current.row() + 1;
+            m_mouseCol = current.column();
+            emit gridDoubleClicked(m_mouseRow, m_mouseCol);
+            return true;
+        }
+    }
     if (watched == horizontalHeader()->viewport() &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -266,7 +266,11 @@ void frmMain::setConnectionPicture(int image) {
     QPixmap pixmap = m_masterImages.image(image);
     if (pixmap.isNull())
         pixmap = fallbackPicture(image);
-    m_panel2->setPixmap(pixmap.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // 16 by 16 on the screen, at the picture's own pixel ratio so a sharp twin stays sharp.
+    const qreal ratio = pixmap.devicePixelRatio();
+    QPixmap shown = pixmap.scaled(QSize(16, 16) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    m_panel2->setPixmap(shown);
     m_panel2->setToolTip(image == kPictureDisconnected ? tr("Disconnected") : tr("Connected"));
 }
 

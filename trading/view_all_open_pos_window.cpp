@@ -9,6 +9,7 @@
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
+#include "shell/pictures.h"
 #include "shell/word_dict.h"
 #include "trading/floating_pl.h"
 #include "trading/trading_records.h"
@@ -404,7 +405,7 @@ void frmViewAllOpenPos::clearTicks() {
 void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
     try {
         if (m_tick.isNull()) {
-            m_tick = QPixmap(m_ctx.imgFolder + QStringLiteral("/tick.gif"));
+            m_tick = qv::loadPicture(m_ctx.imgFolder + QStringLiteral("/tick.gif"));
             if (m_tick.isNull())
                 return;
         }

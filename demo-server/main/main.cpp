@@ -1,40 +1,16 @@
 // quorvane-demo-server: the bundled demo dealing server. Reads its data files (by default from the
 // demo/ folder beside the executable, or the installed share/quorvane/demo/), listens on 127.0.0.1
-// and runs until SIGINT or SIGTERM.
-#include <sys/signalfd.h>
-#include <unistd.h>
+// and runs until it is asked to stop (SIGINT or SIGTERM; Ctrl+C or the console closed on Windows).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
-#include <csignal>
+#include <QMetaObject>
 #include <cstdio>
 
 #include "demo-server/demo_server.h"
+#include "platform/platform.h"
 
 namespace {
-
-// SIGINT and SIGTERM are blocked and read from a signal descriptor by the event loop, so a stop
-// request is handled like any other event and no handler runs in signal context.
-bool watchSignals(QCoreApplication& app) {
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    if (::sigprocmask(SIG_BLOCK, &mask, nullptr) != 0)
-        return false;
-    const int fd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (fd < 0)
-        return false;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
-        signalfd_siginfo info{};
-        while (::read(fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        }
-        QCoreApplication::quit();
-    });
-    return true;
-}
 
 // demo/ beside the executable (the build tree), else the installed data folder; when neither
 // exists, the first, so the error message names the place the build would use.
@@ -52,9 +28,11 @@ QString defaultDataFolder() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("quorvane-demo-server");
-    std::signal(SIGPIPE, SIG_IGN);
-    if (!watchSignals(app))
-        std::fprintf(stderr, "cannot watch SIGINT/SIGTERM; stop the server with SIGKILL\n");
+    // The stop request arrives on a thread of its own and is handled as an event of the loop.
+    if (!qv::platform::watchStopRequests([&app] {
+            QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        }))
+        std::fprintf(stderr, "cannot watch the stop request; stop the server with SIGKILL\n");
 
     qv::demo::ServerOptions options;
     QString message;

@@ -3,6 +3,7 @@
 // first, Qt would abort for want of a display and the exit code would show it.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -63,6 +64,40 @@ TEST(CommandLine, InformationOptionsAnswerWithoutADisplay) {
         EXPECT_TRUE(run.out.startsWith(c.expectedStart)) << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(c.expectedText)) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+// A trace that cannot be replayed is refused before any window is built, with the file's fault on
+// standard error and exit code 2, never a crash; a missing value is refused the same way.
+TEST(CommandLine, ReplayRefusesWhatIsNoTrace) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&dir](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    struct Case {
+        QStringList arguments;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--replay"), write("junk.txt", QByteArray("\x7f""ELF\x00\x01junk", 10))},
+         QStringLiteral("line 1: not a wire trace")},
+        {{QStringLiteral("--replay"), write("bad.txt", "# Quorvane wire trace 1\n2024-05-01T09:30:00.125Z R 50 9 00\n")},
+         QStringLiteral("line 2: the body has 1 bytes, not 9")},
+        {{QStringLiteral("--replay"), write("empty.txt", "")}, QStringLiteral("empty")},
+        {{QStringLiteral("--replay"), dir.filePath(QStringLiteral("missing.txt"))}, QStringLiteral("cannot open")},
+        {{QStringLiteral("--replay")}, QStringLiteral("--replay needs a value")},
+        {{QStringLiteral("--replay-speed"), QStringLiteral("fast")}, QStringLiteral("takes a number")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(c.expected)) << run.err.toStdString();
     }
 }
 

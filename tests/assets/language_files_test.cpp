@@ -3,6 +3,7 @@
 // three languages agree on their keys; every picture the windows load exists at its size.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QIcon>
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+
+#include "shell/pictures.h"
 
 namespace {
 
@@ -149,6 +152,29 @@ TEST(Pictures, EveryPictureLoadsAtItsSize) {
         EXPECT_EQ(image.size(), QSize(picture.size, picture.size));
         EXPECT_TRUE(image.hasAlphaChannel()) << "pictures sit on coloured cells and need transparency";
     }
+}
+
+// Every picture the windows show has its twin for screens with a device pixel ratio above 1: twice
+// its size, and loaded with ratio 2 where the screen asks for it.
+TEST(Pictures, EveryPictureHasASharpTwinAtTwiceItsSize) {
+    const QDir folder(QStringLiteral(QV_SOURCE_DIR "/assets/IMG"));
+    int pictures = 0;
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.png"), QStringLiteral("*.gif")})) {
+        if (file.completeBaseName().endsWith(QLatin1String("@2x")))
+            continue;
+        SCOPED_TRACE(file.fileName().toStdString());
+        ++pictures;
+        const QString twinPath = file.path() + u'/' + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
+        const QImage plain(file.filePath());
+        const QImage twin(twinPath);
+        ASSERT_FALSE(twin.isNull()) << "no " << twinPath.toStdString();
+        EXPECT_EQ(twin.size(), plain.size() * 2);
+        const QPixmap sharp = qv::loadPicture(file.filePath(), 2.0);
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), plain.size());
+        EXPECT_EQ(qv::loadPicture(file.filePath(), 1.0).size(), plain.size());
+    }
+    EXPECT_GE(pictures, 15);
 }
 
 TEST(Pictures, ProgramIconCarriesEachSize) {

@@ -8,6 +8,7 @@
 
 #include "shell/child_frame.h"
 #include "shell/grid_view.h"
+#include "shell/screen_units.h"
 #include "shell/units.h"
 #include "shell_test_support.h"
 
@@ -80,6 +81,33 @@ TEST(RedrawPause, NestedPausesResumeOnlyAtTheOutermost) {
         EXPECT_FALSE(grid.redraw());
     }
     EXPECT_TRUE(grid.redraw());
+}
+
+}  // namespace
+
+namespace {
+
+// Twips go through the screen's logical DPI: 96 is the 15 twips a pixel of every Qt 6 screen at any
+// scale factor; 144 and 192 are what a platform reporting a rounded scale factor gives instead.
+TEST(Units, TwipsFollowTheLogicalDpi) {
+    struct Case {
+        int twips;
+        double dpi;
+        int pixels;
+    };
+    const Case cases[] = {
+        {1440, 96, 96}, {15250, 96, 1017}, {7, 96, 0},     {8, 96, 1},      {-8, 96, -1},
+        {1440, 144, 144}, {15250, 144, 1525}, {1440, 192, 192}, {100, 120, 8}, {0, 144, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.twips) + " twips at " + std::to_string(c.dpi));
+        EXPECT_EQ(qv::twipsToPixelsAt(c.twips, c.dpi), c.pixels);
+        if (c.dpi == 96) {
+            EXPECT_EQ(qv::twipsToPixelsAt(c.twips, c.dpi), qv::twipsToPixels(c.twips));
+        }
+    }
+    EXPECT_EQ(qv::pixelsToTwipsAt(1017, 96), 15255);
+    EXPECT_EQ(qv::pixelsToTwipsAt(144, 144), 1440);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Code pages: known bytes of each language's code page decoded and encoded, the language file
-// mapping, and the iconv fallback.
+// mapping, and the fallback to the system's conversion (iconv here).
 #include <gtest/gtest.h>
 
 #include "shell/code_page.h"
-#include "shell/text_iconv.h"
+#include "shell/text_system.h"
 
 using qv::CodePage;
 
@@ -61,17 +61,17 @@ TEST(CodePage, UnknownNameKeepsOneCharacterPerByte) {
     EXPECT_EQ(page.decode(QByteArray("a\xE9\xFF")), QStringLiteral("a\u00E9\u00FF"));
 }
 
-TEST(IconvFallback, DecodesAndEncodesKnownBytes) {
-    EXPECT_EQ(qv::text::iconvDecode("GBK", QByteArray("\xC4\xE3\xBA\xC3")), QStringLiteral("\u4F60\u597D"));
-    EXPECT_EQ(qv::text::iconvDecode("BIG5", QByteArray("\xA7\x41\xA6\x6E")), QStringLiteral("\u4F60\u597D"));
-    EXPECT_EQ(qv::text::iconvEncode("GBK", QStringLiteral("a\u4F60")), QByteArray("a\xC4\xE3"));
-    EXPECT_FALSE(qv::text::iconvDecode("no-such-code-page", QByteArray("a")).has_value());
+TEST(SystemCodePageFallback, DecodesAndEncodesKnownBytes) {
+    EXPECT_EQ(qv::text::systemDecode("GBK", QByteArray("\xC4\xE3\xBA\xC3")), QStringLiteral("\u4F60\u597D"));
+    EXPECT_EQ(qv::text::systemDecode("BIG5", QByteArray("\xA7\x41\xA6\x6E")), QStringLiteral("\u4F60\u597D"));
+    EXPECT_EQ(qv::text::systemEncode("GBK", QStringLiteral("a\u4F60")), QByteArray("a\xC4\xE3"));
+    EXPECT_FALSE(qv::text::systemDecode("no-such-code-page", QByteArray("a")).has_value());
 }
 
-TEST(IconvFallback, BadBytesAndMissingCharactersAreReplacedNotDropped) {
+TEST(SystemCodePageFallback, BadBytesAndMissingCharactersAreReplacedNotDropped) {
     // 0xFF is no lead byte in GBK; a lead byte at the very end has no trail byte.
-    EXPECT_EQ(qv::text::iconvDecode("GBK", QByteArray("a\xFF"
+    EXPECT_EQ(qv::text::systemDecode("GBK", QByteArray("a\xFF"
                                                       "b\xC4")),
               QStringLiteral("a\uFFFDb\uFFFD"));
-    EXPECT_EQ(qv::text::iconvEncode("GBK", QStringLiteral("a\u0E01b\U0001F600c")), QByteArray("a?b?c"));
+    EXPECT_EQ(qv::text::systemEncode("GBK", QStringLiteral("a\u0E01b\U0001F600c")), QByteArray("a?b?c"));
 }

@@ -1,0 +1,225 @@
+// Screen readers and keyboards, over the whole terminal against the demo server: the accessible
+// tree of every window (Qt's accessibility interfaces, child by child) has no unnamed control; the
+// log-on, deal and order windows can be worked through with Tab alone, in the order of their
+// layout; Enter on a price row opens the deal window as a double click does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/terminal.h"
+#include "shell/accessible_names.h"
+#include "shell/grid_view.h"
+#include "tests/e2e/demo_server_process.h"
+
+namespace qv {
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+bool copyFolder(const QString& from, const QString& to) {
+    const QDir source(from);
+    if (!source.exists() || !QDir().mkpath(to))
+        return false;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+QString describe(QAccessibleInterface* iface) {
+    QString path;
+    QObject* object = iface->object();
+    for (QObject* o = object; o; o = o->parent())
+        path.prepend(QLatin1Char('/') + (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                                                     : o->objectName()));
+    return QStringLiteral("role %1 at %2").arg(int(iface->role())).arg(path.isEmpty() ? QStringLiteral("?") : path);
+}
+
+// Walks the accessible tree below iface, child by child, and lists each visible control of a role
+// that must be named but has no name. Grids and lists are named as a whole; their cells are content.
+// A text label with nothing to show has nothing to be read, and is passed over.
+void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, int& checked) {
+    if (!iface || !iface->isValid() || iface->state().invisible)
+        return;
+    const QAccessible::Role role = iface->role();
+    if (needsAccessibleName(role)) {
+        ++checked;
+        const bool emptyLabel = role == QAccessible::StaticText && iface->text(QAccessible::Value).isEmpty();
+        if (iface->text(QAccessible::Name).trimmed().isEmpty() && !emptyLabel) {
+            auto* label = qobject_cast<QLabel*>(iface->object());
+            if (!(label && label->text().isEmpty() && label->pixmap().isNull()))
+                unnamed << describe(iface);
+        }
+    }
+    if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectUnnamed(iface->child(i), unnamed, checked);
+}
+
+class Accessibility : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DemoServerProcess::isBuilt())
+            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* folder : {"lang", "IMG"})
+            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
+                                   dir.filePath(QLatin1String(folder))));
+        const quint16 port = server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"),
+                                              QStringLiteral("--no-suspend")});
+        ASSERT_NE(port, 0);
+        QFile login(dir.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
+        login.write(
+            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
+                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
+                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
+                .arg(port)
+                .toLatin1());
+        login.close();
+        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
+        terminal->start();
+        main().resize(1400, 1000);
+    }
+    void TearDown() override {
+        terminal.reset();
+        server.stop();
+    }
+
+    frmMain& main() { return terminal->mainWindow(); }
+    QWidget* login() { return main().findChild<QWidget*>(QStringLiteral("frmLogin")); }
+
+    void expectAllNamed(QWidget* window, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(window, nullptr);
+        QStringList unnamed;
+        int checked = 0;
+        collectUnnamed(QAccessible::queryAccessibleInterface(window), unnamed, checked);
+        EXPECT_GT(checked, 0);
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u'\n').toStdString();
+    }
+
+    void logOn() {
+        QTest::keyClicks(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("demo1"));
+        QTest::keyClick(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return terminal->state().LoggedOn && terminal->state().InitialLoadDone; }, kWaitMs));
+    }
+
+    // The controls Tab reaches from the window's first one, in order, once round.
+    QList<QWidget*> tabCycle(QWidget* window) {
+        window->window()->activateWindow();
+        QApplication::setActiveWindow(window->window());
+        QList<QWidget*> order;
+        QWidget* first = nullptr;
+        for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+            if (window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                first = w;
+                break;
+            }
+        }
+        if (!first)
+            return order;
+        first->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 60; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || order.contains(now) || !window->isAncestorOf(now))
+                break;
+            order << now;
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        return order;
+    }
+
+    // Every enabled, visible control that takes Tab is reached, and no step goes back against the
+    // layout: each goes to a later row or to the right (the next control of a row, or the top of a
+    // column to the right). A step up and to the left is a Tab order that jumps about.
+    void expectTabFollowsLayout(QWidget* window, const char* what) {
+        SCOPED_TRACE(what);
+        const QList<QWidget*> order = tabCycle(window);
+        ASSERT_FALSE(order.isEmpty());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
+                !w->objectName().startsWith(QLatin1String("qt_")) && w->focusProxy() == nullptr) {
+                // An exclusive radio group is one Tab stop: the arrow keys move inside it.
+                auto* radio = qobject_cast<QAbstractButton*>(w);
+                if (radio && radio->autoExclusive() && !radio->isChecked())
+                    continue;
+                EXPECT_TRUE(order.contains(w)) << w->objectName().toStdString() << " is not reached by Tab";
+            }
+        }
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            const QRect from(order[i - 1]->mapTo(window, QPoint()), order[i - 1]->size());
+            const QRect to(order[i]->mapTo(window, QPoint()), order[i]->size());
+            const int tolerance = std::max(from.height(), to.height()) / 2;
+            const bool lowerRow = to.center().y() > from.center().y() + tolerance;
+            const bool rightward = to.left() > from.left();
+            EXPECT_TRUE(lowerRow || rightward) << "Tab goes back from " << order[i - 1]->objectName().toStdString()
+                                               << " to " << order[i]->objectName().toStdString();
+        }
+    }
+
+    QTemporaryDir dir;
+    DemoServerProcess server;
+    std::unique_ptr<Terminal> terminal;
+};
+
+TEST_F(Accessibility, EveryWindowNamesEveryControl) {
+    ASSERT_NE(login(), nullptr);
+    expectAllNamed(&main(), "main window with the log-on dialog");
+
+    ASSERT_NO_FATAL_FAILURE(logOn());
+    for (const QLatin1StringView name : {menu::RatePrice, menu::ActiveTrade, menu::InactiveTrade, menu::ActiveOrder,
+                                         menu::InactiveOrders, menu::OpenPos, menu::ClientEnquiry, menu::Journal,
+                                         menu::RateMonitorMaster, menu::AddNewOrder}) {
+        QAction* action = main().menuItem(name);
+        if (action && action->isEnabled())
+            action->trigger();
+        QTest::qWait(50);
+    }
+    // The deal window, by Enter on the first price row.
+    Grid& prices = *terminal->priceFeed()->gridPriceFeed();
+    prices.setFocus();
+    prices.setCurrentIndex(prices.model()->index(0, 1));
+    QTest::keyClick(&prices, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->dealWindow() != nullptr; }, kWaitMs))
+        << "Enter on a price row did not open the deal window";
+    QTest::qWait(200);
+    for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
+        expectAllNamed(sub, qPrintable(sub->widget() ? sub->widget()->objectName() : sub->objectName()));
+    expectAllNamed(&main(), "main window with every list");
+}
+
+TEST_F(Accessibility, TabWalksTheLogOnDealAndOrderWindowsInLayoutOrder) {
+    ASSERT_NE(login(), nullptr);
+    expectTabFollowsLayout(login(), "log-on dialog");
+    ASSERT_NO_FATAL_FAILURE(logOn());
+
+    Grid& prices = *terminal->priceFeed()->gridPriceFeed();
+    prices.setFocus();
+    prices.setCurrentIndex(prices.model()->index(0, 1));
+    QTest::keyClick(&prices, Qt::Key_Enter);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->dealWindow() != nullptr; }, kWaitMs));
+    expectTabFollowsLayout(terminal->dealWindow(), "deal window");
+
+    main().menuItem(menu::AddNewOrder)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->orderWindow() != nullptr; }, kWaitMs));
+    expectTabFollowsLayout(terminal->orderWindow(), "order window");
+}
+
+}  // namespace
+}  // namespace qv
