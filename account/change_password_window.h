@@ -35,7 +35,7 @@ public:
         ErrorReporter& errors;
         MessageWindow& messages;
         MessageSink& sink;
-        const SessionState& session;
+        SessionState& session;
         QString imgFolder;
     };
 
