@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace qv::e2e {
 

@@ -93,8 +93,9 @@ public:
     const QString& log() const { return m_log; }
 
 private:
-    std::unique_ptr<demo::DemoServer> m_server;
+    // Before the server: it logs while it stops, in its destructor.
     QString m_log;
+    std::unique_ptr<demo::DemoServer> m_server;
 };
 
 // A program folder of its own: the runtime folder's lang/ and IMG/ and a login.txt for the demo

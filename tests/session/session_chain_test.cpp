@@ -250,7 +250,7 @@ TEST_F(SessionChain, FourUnansweredBeatsWarnAndDropTheSilentConnection) {
     EXPECT_EQ(socket.sentIds(), Ids({199, 199, 199, 199, 199, 199}));
     EXPECT_EQ(state.HeartBeatCount, 0);
     // The fourth unanswered beat: the line is taken as gone, as after an aborted connection.
-    EXPECT_EQ(messages.text(), QStringLiteral("M140 ") + warning);
+    EXPECT_EQ(messages.text(), words.G_ReturnWords(QStringLiteral("M140")) + QLatin1Char(' ') + warning);
     EXPECT_EQ(socket.state(), ClientSocket::State::Closed);
     EXPECT_TRUE(state.ReconnectingFlag);
     EXPECT_TRUE(session->tmrReConnect().isActive());
