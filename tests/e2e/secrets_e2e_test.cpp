@@ -21,17 +21,20 @@
 namespace qv::e2e {
 namespace {
 
-const QString kWrong = QStringLiteral("Rj4pXn8mQw");
-const QString kRight = QStringLiteral("Kq7vWz3xHd");
-const QString kNew = QStringLiteral("Tz9cLb2wMf");
+// Six characters: the longest the change password window takes.
+const QString kWrong = QStringLiteral("Rj4pXn");
+const QString kRight = QStringLiteral("Kq7vWz");
+const QString kNew = QStringLiteral("Tz9cLb");
 
 QList<QByteArray> forms(const QString& password) {
     const QByteArray latin1 = password.toLatin1();
     const QByteArray digest = QCryptographicHash::hash(latin1, QCryptographicHash::Sha1);
     const auto utf16 = [](const QByteArray& ascii, bool littleEndian) {
         QByteArray out;
-        for (const char c : ascii)
-            out += littleEndian ? QByteArray{c, '\0'} : QByteArray{'\0', c};
+        for (const char c : ascii) {
+            out.append(littleEndian ? c : '\0');
+            out.append(littleEndian ? '\0' : c);
+        }
         return out;
     };
     QList<QByteArray> all{latin1, password.toUtf8(), utf16(latin1, true), utf16(latin1, false), digest,
@@ -57,7 +60,13 @@ public:
             s_messages += text.toUtf8() + '\n';
         });
     }
-    ~OutputCapture() { release(); }
+    // Released early (a failed assertion): what was captured, the failure included, is shown.
+    ~OutputCapture() {
+        if (!m_file)
+            return;
+        const QByteArray captured = release();
+        std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stderr);
+    }
     QByteArray release() {
         if (!m_file)
             return m_captured;
@@ -114,9 +123,6 @@ protected:
         action->trigger();
         runEvents(200);
     }
-    QLineEdit* box(const char* name) {
-        return run.terminal().mainWindow().findChild<QLineEdit*>(QLatin1String(name));
-    }
     void useEveryWindow() {
         Terminal& t = run.terminal();
         for (const char* entry : {"mnuInactiveTrade", "mnuViewInactiveOrders", "mnuActiveTrade", "mnuActiveOrder",
@@ -158,10 +164,12 @@ TEST_F(Secrets, NoPasswordNorItsDigestIsLeftInAnyFileOrOutputAndTheReLogOnUsesTh
     ASSERT_NO_FATAL_FAILURE(useEveryWindow());
 
     show("mnuChangePassword");
-    box("txtOldPass")->setText(kRight);
-    box("txtNewPass")->setText(kNew);
-    box("txtConfirmPass")->setText(kNew);
-    run.terminal().mainWindow().findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    QWidget* change = run.terminal().mainWindow().findChild<QWidget*>(QStringLiteral("frmChangePassword"));
+    ASSERT_NE(change, nullptr);
+    change->findChild<QLineEdit*>(QStringLiteral("txtOldPass"))->setText(kRight);
+    change->findChild<QLineEdit*>(QStringLiteral("txtNewPass"))->setText(kNew);
+    change->findChild<QLineEdit*>(QStringLiteral("txtConfirmPass"))->setText(kNew);
+    change->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(waitUntil([this] { return server.server().accounts().verify(QStringLiteral("DEMO02"), kNew); }, 20000));
     ASSERT_TRUE(waitUntil([this] { return run.terminal().state().UserPassword == kNew; }, 20000))
         << "the confirmed change did not reach the session";
