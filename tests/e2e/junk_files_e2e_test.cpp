@@ -57,6 +57,8 @@ protected:
             runEvents(100);
         }
         s_sound = new std::map<QString, QByteArray>;
+        // The deployment's preset page is written by no session; this is its form.
+        (*s_sound)[QStringLiteral("QV-DEMO01.ini")] = "[frmRateMonList]\r\nShowPage=1\r\n";
         for (const char* name : {"login.txt", "deploy.ini", "lang/DefinEng.dat", "QV-RateMonitor-DEMO01.ini",
                                  "QV-DEMO01.ini", "ZM-DEMO01.ini", "Layout-DEMO01.ini"}) {
             QFile file(clean.file(QLatin1String(name)));
