@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -147,10 +148,9 @@ int main(int argc, char** argv) {
         trigger(terminal, "mnuAddNewOrder");
         qv::e2e::runEvents(500);
         int open = 0;
-        for (const QWidget* w : terminal.mainWindow().findChildren<QWidget*>())
-            if (w->isWindow() || w->inherits("QMdiSubWindow"))
-                open += w->isVisible() ? 1 : 0;
-        std::printf("soak_windows_shown: %d\n", open);
+        for (const QMdiSubWindow* w : terminal.mainWindow().findChildren<QMdiSubWindow*>())
+            open += w->isVisible() ? 1 : 0;
+        std::printf("soak_child_windows_shown: %d\n", open);
 
         const quint64 heardBefore = terminal.rateMonitor().updatesHeard();
         QElapsedTimer clock;
