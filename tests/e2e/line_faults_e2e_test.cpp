@@ -22,6 +22,12 @@ TEST(LineFaults, EverySeededCutIsRecoveredWithTheTablesEqualToTheHouseBooks) {
     EXPECT_GE(report.initialLoad, 1);
     EXPECT_GE(report.deals + report.orders + report.cancels, 1);
     EXPECT_TRUE(report.faults.isEmpty());
+    // The comparison was over real books: the account holds trades, orders and positions.
+    const Book house = serverBook(campaign.server().server().desk(), QStringLiteral("DEMO01"));
+    EXPECT_FALSE(house.trades.empty());
+    EXPECT_FALSE(house.orders.empty());
+    EXPECT_FALSE(house.positions.empty());
+    EXPECT_EQ(terminalBook(campaign.terminal().terminal()), house);
 }
 
 // With a one-second beat the rule's bound is four seconds: the fourth beat sent without a reply.
