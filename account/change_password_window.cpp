@@ -154,7 +154,7 @@ void frmChangePassword::layoutControls() {
 
 void frmChangePassword::Act_CheckPassword() {
     errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Act_CheckPassword"), [&] {
-        const SessionState& session = m_parts.session;
+        SessionState& session = m_parts.session;
         const PasswordEntry entry = checkPasswordEntry(m_txtOldPass->text(), m_txtNewPass->text(),
                                                        m_txtConfirmPass->text(), session.codePage);
         if (entry != PasswordEntry::Ready) {
@@ -166,8 +166,10 @@ void frmChangePassword::Act_CheckPassword() {
             passwordDigestField(m_txtOldPass->text(), session.codePage),
             passwordDigestField(m_txtNewPass->text(), session.codePage), session.codePage);
         // A request that could not be written leaves the window open, so the user may try again.
-        if (sent)
+        if (sent) {
+            session.PendingPassword = m_txtNewPass->text();
             unloadWindow();
+        }
     });
 }
 

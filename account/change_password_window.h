@@ -36,7 +36,7 @@ public:
         qv::ErrorReporter& errors;
         qv::MessageWindow& messages;
         qv::MessageSink& sink;
-        const qv::SessionState& session;
+        qv::SessionState& session;
         QString imgFolder;
     };
 

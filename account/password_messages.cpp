@@ -52,9 +52,13 @@ QString changePasswordReplyText(const ChangePasswordReply& reply, const WordDict
 }
 
 void registerAccountHandlers(MessageDispatcher& dispatcher, MessageWindow& messages, const WordDict& words,
-                             const SessionState& state) {
+                             SessionState& state) {
     dispatcher.on(msg::ChangePasswordReply, [&messages, &words, &state](const FieldReader& body) {
-        messages.showMessage(changePasswordReplyText(decodeChangePasswordReply(body, state.codePage), words));
+        const ChangePasswordReply reply = decodeChangePasswordReply(body, state.codePage);
+        if (reply.changed && !state.PendingPassword.isEmpty())
+            state.UserPassword = state.PendingPassword;
+        state.PendingPassword.clear();
+        messages.showMessage(changePasswordReplyText(reply, words));
     });
 }
 

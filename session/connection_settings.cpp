@@ -1,6 +1,8 @@
 #include "session/connection_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace qv {
 
@@ -10,6 +12,7 @@ const QString kConnectSite = QStringLiteral("ConnectSite");
 const QString kConnectionSettings = QStringLiteral("ConnectionSettings");
 const QString kDemoConnectionSettings = QStringLiteral("DemoConnectionSettings");
 const QString kClientLogon = QStringLiteral("ClientLogon");
+constexpr qsizetype kMaxLoginFileBytes = 1024 * 1024;
 
 // A port as the file writes it; anything that is not a whole number from 1 to 65535 is refused.
 int32_t portOr(const QString& text, int32_t fallback) {
@@ -63,10 +66,77 @@ void LoginFile::readLink(const QString& section, const QString& defaultHost, int
         ini.GetString(QStringLiteral("ProxyConnectionName"), QLatin1String(kDefaultProxyName));
 }
 
+bool loginFileDamaged(const QByteArray& bytes) {
+    if (bytes.size() > kMaxLoginFileBytes)
+        return true;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F)
+            return true;
+    }
+    QByteArray text = bytes;
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('[') || line.startsWith(';'))
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.left(equals).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool LoginFile::keepDamagedFileAside() {
+    QFile file(m_path);
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(kMaxLoginFileBytes + 1);
+    file.close();
+    if (!loginFileDamaged(bytes))
+        return false;
+    const QString aside = m_path + QLatin1String(kDamagedSuffix);
+    QFile::remove(aside);
+    if (!QFile::rename(m_path, aside))
+        return false;
+    // Every setting still readable from the damaged file goes into the sound one; the reader skips
+    // the lines it cannot take, and a value with a control character is left behind.
+    clsIniFile from(m_errors.boxes());
+    from.setFullPath(aside);
+    clsIniFile to(m_errors.boxes());
+    to.setFullPath(m_path);
+    const QStringList linkKeys{QStringLiteral("Host"), QStringLiteral("Port"), QStringLiteral("ConnectThruProxy"),
+                               QStringLiteral("ProxyConnectionName")};
+    const std::pair<QString, QStringList> settings[] = {
+        {kConnectSite, {QStringLiteral("Last")}},
+        {kConnectionSettings, linkKeys},
+        {kDemoConnectionSettings, linkKeys},
+        {kClientLogon, {QStringLiteral("Logon")}},
+    };
+    for (const auto& [section, keys] : settings) {
+        from.setSectionName(section);
+        to.setSectionName(section);
+        for (const QString& key : keys) {
+            const QString value = from.GetString(key, QString()).trimmed();
+            const bool printable = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isPrint(); });
+            if (!value.isEmpty() && printable)
+                to.PutString(key, value);
+        }
+    }
+    // Nothing could be read: the sound file is an empty one.
+    if (QFile empty(m_path); !QFileInfo::exists(m_path))
+        (void)empty.open(QIODevice::WriteOnly);
+    m_errors.log().LogError(QStringLiteral("login.txt was damaged; it is kept as login.txt.bad and a sound one was written"),
+                            QStringLiteral("Act_LoginIniLoad"), QStringLiteral("CAction"));
+    return true;
+}
+
 void LoginFile::Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode) {
     m_errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_LoginIniLoad"), [&] {
         if (!QFileInfo(m_path).isFile())
             m_errors.boxes().show(QStringLiteral("Login File is Missing, please contract IT support."));
+        keepDamagedFileAside();
 
         clsIniFile ini(m_errors.boxes());
         ini.setFullPath(m_path);

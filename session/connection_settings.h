@@ -35,9 +35,16 @@ struct DeploymentSettings {
     static DeploymentSettings read(const QString& path, MessageBoxService& boxes);
 };
 
+// Whether the bytes of a login.txt are damaged: bigger than a settings file can be (1 MB), a control
+// byte other than TAB, CR and LF in them, or a line that is none of blank, "[section]", "; comment"
+// or "key=value". A file cut short inside its last line still reads as sound when that line keeps
+// one of these forms.
+bool loginFileDamaged(const QByteArray& bytes);
+
 class LoginFile {
 public:
     static constexpr const char* kFileName = "login.txt";
+    static constexpr const char* kDamagedSuffix = ".bad";
     static constexpr int32_t kDefaultPort = 56790;
     static constexpr int32_t kDemoPortAtLogon = 56789;
     static constexpr int32_t kProductionPort = 443;
@@ -57,6 +64,12 @@ public:
     void readDemoLink(ConnectionSettings& settings) const;
     // OK in the log-on dialog with the production site: the fixed link through the proxy.
     void takeProductionLink(ConnectionSettings& settings) const;
+
+    // A login.txt that is not a settings file any more (see loginFileDamaged) is renamed to
+    // login.txt.bad (replacing an older one) and a sound login.txt is written with every setting
+    // that could still be read from it, so the last site, links and user are not lost; the error
+    // log notes it. Act_LoginIniLoad does this before it reads. True when the file was set aside.
+    bool keepDamagedFileAside();
 
     bool writeLastSite(const QString& site);
     bool writeLastLogon(const QString& trimmedUser);

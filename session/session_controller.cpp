@@ -102,7 +102,13 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
     dispatcher.on(msg::LogonAccepted, [this](const FieldReader&) { onLogonAccepted(); });
     dispatcher.on(msg::LogonRefused, [this](const FieldReader&) { onLogonRefused(); });
     dispatcher.on(msg::RelogonAccepted, [this](const FieldReader&) { onReLogonAccepted(); });
-    dispatcher.on(msg::RelogonRefused, [this](const FieldReader&) { m_errors.boxes().show(QStringLiteral("Relogin Fail")); });
+    dispatcher.on(msg::RelogonRefused, [this](const FieldReader&) {
+        // A password change whose answer the lost connection took along may have been made: the
+        // next attempt tries the new password.
+        if (!m_state.PendingPassword.isEmpty())
+            m_state.UserPassword = std::exchange(m_state.PendingPassword, QString());
+        m_errors.boxes().show(QStringLiteral("Relogin Fail"));
+    });
     dispatcher.on(msg::ContractEnd, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
     dispatcher.on(msg::PriceEnd, [this](const FieldReader&) {
         if (reloadShortcut())
@@ -244,17 +250,19 @@ void SessionController::proxyAccepted() {
 void SessionController::Winsock1_Error(int code, const QString& description) {
     if (code != SocketErrorCode::kConnectionAborted && code != SocketErrorCode::kConnectionReset)
         return;
-    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"), [&] {
-        m_login.TmrLogin().stop();
-        m_tmrHeartBeat.stop();
-        m_socket.close();
-        m_state.l_Reconnect = 1;
-        emit connectionPictureChanged(frmMain::kPictureDisconnected);
-        const char* key = code == SocketErrorCode::kConnectionAborted ? "M140" : "M141";
-        m_messages.showMessage(word(key) + QLatin1Char(' ') + description);
-        Act_ClearUp_ReConnect();
-        m_tmrReConnect.start();
-    });
+    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"), [&] { connectionLost(code, description); });
+}
+
+void SessionController::connectionLost(int code, const QString& description) {
+    m_login.TmrLogin().stop();
+    m_tmrHeartBeat.stop();
+    m_socket.close();
+    m_state.l_Reconnect = 1;
+    emit connectionPictureChanged(frmMain::kPictureDisconnected);
+    const char* key = code == SocketErrorCode::kConnectionAborted ? "M140" : "M141";
+    m_messages.showMessage(word(key) + QLatin1Char(' ') + description);
+    Act_ClearUp_ReConnect();
+    m_tmrReConnect.start();
 }
 
 void SessionController::showLogonScreenClosed() {
@@ -345,8 +353,14 @@ void SessionController::tmrHeartBeat_Timer() {
                 ++m_state.HeartBeatCount;
             } else {
                 m_state.HeartBeatCount = 0;
-                m_messages.showMessage(
-                    QStringLiteral("The Network is unstable, please check the connection."));
+                const QString warning = QStringLiteral("The Network is unstable, please check the connection.");
+                m_messages.showMessage(warning);
+                // A server that has left four beats in a row unanswered is gone even though the line
+                // never said so (a pulled cable, a peer that hangs): the session drops the connection
+                // and reconnects as after an aborted one. Before the log-on is answered the log-on
+                // time-out speaks for the line, and during a reconnect its own attempts do.
+                if (m_state.LoggedOn && !m_tmrReConnect.isActive())
+                    connectionLost(SocketErrorCode::kConnectionAborted, warning);
             }
         } else if (state == ClientSocket::State::Error || state == ClientSocket::State::Closing) {
             m_errors.boxes().show(word("M139"));
@@ -452,6 +466,7 @@ void SessionController::Act_DisConnectCloseRSClosefrm_Main() {
         m_loading.unload();
         m_login.clearPassword();
         m_state.UserPassword.clear();
+        m_state.PendingPassword.clear();
         Act_MidiLoadAllowMenu_Main();
     });
 }

@@ -158,6 +158,9 @@ private:
     void onReLogonAccepted();
     void onSystemDay(double serverTime);
     void onSystemParameter(const FieldReader& body);
+    // A connection that broke (10053, 10054) or fell silent: the socket closed, the news in the
+    // message window, the clean-up and the reconnect attempts.
+    void connectionLost(int code, const QString& description);
 
     void Act_Init_Setting();
     void Act_Init_Request();

@@ -50,6 +50,9 @@ struct SessionState {
     int32_t HeartBeatCount = 0;
     QString CurrentClientCode;
     QString UserPassword;         // kept in memory only, for the re-log-on; never written anywhere
+    // The new password of a change sent and not answered yet: it becomes UserPassword when the server
+    // confirms the change, so the next re-log-on carries it. Memory only, like UserPassword.
+    QString PendingPassword;
     qint64 ServerTimeOffset = 0;  // whole seconds, server minus local
     int16_t l_Reconnect = 0;
     SystemParamDictionary SystemParamDict;

@@ -11,6 +11,9 @@ namespace qv {
 namespace {
 
 constexpr qsizetype kMaxValueLength = 255;
+// A settings file is a few hundred bytes; one past this size is not one and is not read (nor
+// rewritten: a write needs the file's lines).
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 // The file is handled as Latin-1 both ways, so every byte read comes back out unchanged whatever
 // code page wrote it; only the lines a write touches differ.
@@ -137,9 +140,11 @@ bool canStore(const QString& section, const QString& key, const QString& value) 
 
 std::optional<QByteArray> readAllBytes(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes)
+        return std::nullopt;
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;

@@ -179,6 +179,32 @@ TEST(ChangePasswordReply, EveryReplyIsShownAndAShortOneIsDroppedWithoutHarm) {
     messages.unload();
 }
 
+TEST(ChangePasswordReply, OnlyAConfirmedChangeMakesTheNewPasswordTheReLogOnsOne) {
+    AccountEnv env;
+    SessionState state;
+    MessageWindow messages(env.words, env.errors, QString());
+    MessageDispatcher dispatcher;
+    registerAccountHandlers(dispatcher, messages, env.words, state);
+    state.UserPassword = QStringLiteral("demo1");
+
+    state.PendingPassword = QStringLiteral("Zebra77");
+    const QByteArray refused = replyBody('F', "Old password is incorrect");
+    dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(refused));
+    EXPECT_EQ(state.UserPassword, QStringLiteral("demo1"));
+    EXPECT_TRUE(state.PendingPassword.isEmpty());
+
+    state.PendingPassword = QStringLiteral("Zebra77");
+    const QByteArray changed = replyBody('T', "Password changed");
+    dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(changed));
+    EXPECT_EQ(state.UserPassword, QStringLiteral("Zebra77"));
+    EXPECT_TRUE(state.PendingPassword.isEmpty());
+
+    // A second confirmation with nothing pending changes nothing.
+    dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(changed));
+    EXPECT_EQ(state.UserPassword, QStringLiteral("Zebra77"));
+    messages.unload();
+}
+
 TEST(PasswordEntry, TheChecksComeInOrderAndRefuseWhatALogOnCouldNotCarry) {
     struct Case {
         const char* oldPassword;

@@ -61,6 +61,60 @@ TEST_F(LoginSettings, MissingEmptyPartialOrJunkFilesFallBackToDefaults) {
     }
 }
 
+TEST_F(LoginSettings, ADamagedFileIsKeptAsideAndASoundOneKeepsWhatCouldBeRead) {
+    const struct Case {
+        const char* name;
+        QByteArray content;
+        bool damaged;
+        const char* user = "DEMO01";
+    } cases[] = {
+        {"sound", "[ConnectSite]\r\nLast=D\r\n; a note\r\n\r\n[ClientLogon]\r\nLogon=DEMO01\r\n", false},
+        {"sound with a byte-order mark", "\xEF\xBB\xBF[ClientLogon]\nLogon=DEMO01", false},
+        {"cut inside a header", "[ClientLogon]\r\nLogon=DEMO01\r\n[Conn", false},
+        {"cut inside a key", "[ClientLogon]\r\nLogon=DEMO01\r\n[ConnectSite]\r\nLa", true},
+        {"a NUL", QByteArray("[ClientLogon]\r\nLogon=DEMO01\r\n[ConnectSite]\r\nLast=D\0\0", 52), true},
+        {"a line of text", "[ClientLogon]\r\nLogon=DEMO01\r\nhello\r\n[ConnectSite]\r\nLast=D\r\n", true},
+        {"a key without a name", "[ClientLogon]\r\nLogon=DEMO01\r\n=5\r\n", true},
+        // Too big to be read at all: kept aside, and an empty sound file in its place.
+        {"over a megabyte", "[ClientLogon]\r\nLogon=DEMO01\r\n" + QByteArray(1024 * 1024, ';'), true, ""},
+    };
+    const QString bad = path() + QStringLiteral(".bad");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(bad);
+        writeFile(path(), c.content);
+        EXPECT_EQ(loginFileDamaged(c.content), c.damaged);
+        ConnectionSettings settings;
+        QString user;
+        file().Act_LoginIniLoad(settings, user);
+        EXPECT_EQ(user, QLatin1String(c.user));
+        EXPECT_EQ(QFile::exists(bad), c.damaged);
+        QFile now(path());
+        ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+        const QByteArray written = now.readAll();
+        if (!c.damaged) {
+            EXPECT_EQ(written, c.content);
+            continue;
+        }
+        // The damaged bytes are kept whole; the new file is sound and holds what could be read.
+        QFile aside(bad);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.content);
+        EXPECT_FALSE(loginFileDamaged(written)) << written.toStdString();
+        EXPECT_EQ(written.contains("Logon=DEMO01"), *c.user != 0) << written.toStdString();
+        EXPECT_EQ(written.contains("Last=D"), QByteArray(c.name) == "a line of text");
+    }
+    // A second damaged file replaces the first one kept aside.
+    writeFile(path(), QByteArray("junk\x01", 5));
+    ConnectionSettings settings;
+    QString user;
+    file().Act_LoginIniLoad(settings, user);
+    QFile aside(bad);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("junk\x01", 5));
+    EXPECT_TRUE(user.isEmpty());
+}
+
 TEST_F(LoginSettings, DeploymentFileGivesTheHouseAddresses) {
     const QString deploy = dir.filePath(QStringLiteral("deploy.ini"));
     EXPECT_EQ(DeploymentSettings::read(deploy, boxes).defaultDemoServer, QStringLiteral("127.0.0.1"));

@@ -234,28 +234,38 @@ TEST_F(SessionChain, OtherSocketErrorsAreIgnored) {
     EXPECT_EQ(menu, MenuState::Ready);
 }
 
-TEST_F(SessionChain, HeartBeatWarnsOnTheFourthUnansweredBeat) {
+TEST_F(SessionChain, FourUnansweredBeatsWarnAndDropTheSilentConnection) {
     completeFirstLoad();
     socket.sent.clear();
     const QString warning = QStringLiteral("The Network is unstable, please check the connection.");
+    session->tmrHeartBeat_Timer();
+    session->tmrHeartBeat_Timer();
+    deliver(199);  // a reply restarts the count
     for (int beat = 1; beat <= 3; ++beat) {
         session->tmrHeartBeat_Timer();
         EXPECT_FALSE(messages.isLoaded()) << "beat " << beat;
     }
+    EXPECT_EQ(hooks.size(), 7u);
     session->tmrHeartBeat_Timer();
-    EXPECT_EQ(messages.text(), warning);
+    EXPECT_EQ(socket.sentIds(), Ids({199, 199, 199, 199, 199, 199}));
     EXPECT_EQ(state.HeartBeatCount, 0);
-    EXPECT_EQ(socket.sentIds(), Ids({199, 199, 199, 199}));
+    // The fourth unanswered beat: the line is taken as gone, as after an aborted connection.
+    EXPECT_EQ(messages.text(), words.G_ReturnWords(QStringLiteral("M140")) + QLatin1Char(' ') + warning);
+    EXPECT_EQ(socket.state(), ClientSocket::State::Closed);
+    EXPECT_TRUE(state.ReconnectingFlag);
+    EXPECT_TRUE(session->tmrReConnect().isActive());
+    EXPECT_FALSE(session->tmrHeartBeat().isActive());
+    EXPECT_EQ(hooks.back(), "clearUpKeepWindows");
+    EXPECT_EQ(picture, frmMain::kPictureDisconnected);
+}
 
-    messages.unload();
-    session->tmrHeartBeat_Timer();
-    session->tmrHeartBeat_Timer();
-    deliver(199);  // a reply restarts the count
-    for (int beat = 1; beat <= 3; ++beat)
+TEST_F(SessionChain, UnansweredBeatsOnlyWarnBeforeTheLogOnIsAnswered) {
+    logOnAndConnect();
+    for (int beat = 1; beat <= 4; ++beat)
         session->tmrHeartBeat_Timer();
-    EXPECT_FALSE(messages.isLoaded());
-    session->tmrHeartBeat_Timer();
-    EXPECT_EQ(messages.text(), warning);
+    EXPECT_EQ(messages.text(), QStringLiteral("The Network is unstable, please check the connection."));
+    EXPECT_EQ(socket.state(), ClientSocket::State::Connected);
+    EXPECT_FALSE(session->tmrReConnect().isActive());
 }
 
 TEST_F(SessionChain, HeartBeatOnABrokenSocketWarnsAndOnAClosedOneDoesNothing) {
