@@ -2,9 +2,9 @@
 // that standard C++ and Qt do not give them alike everywhere. Code-page conversion for code pages
 // Qt cannot open by name (iconv on POSIX systems, MultiByteToWideChar and WideCharToMultiByte on
 // Windows), the stop request of a console program (SIGINT and SIGTERM on POSIX systems, the
-// console control events on Windows), and whether the process runs as root. One source file per system: platform_posix.cpp and
-// platform_windows.cpp; everything outside this folder builds with any C++20 compiler Qt supports.
-// Standard C++ only in this header, so the Windows side compiles without a Windows build of Qt.
+// console control events on Windows), and whether the process runs as root. One source file per system:
+// platform_posix.cpp and platform_windows.cpp; everything outside this folder builds with any C++20 compiler
+// Qt supports. Standard C++ only in this header, so the Windows side compiles without a Windows build of Qt.
 #pragma once
 
 #include <functional>

@@ -82,7 +82,8 @@ std::optional<std::string> encodeCodePage(std::string_view codePage, std::u16str
         // A character outside the basic plane is a surrogate pair: skipped whole.
         char16_t unit = 0;
         std::memcpy(&unit, left.data(), std::min<size_t>(2, left.size()));
-        const size_t skip = unit >= 0xD800 && unit < 0xDC00 && left.size() >= 4 ? 4 : std::min<size_t>(2, left.size());
+        const size_t skip =
+            unit >= 0xD800 && unit < 0xDC00 && left.size() >= 4 ? 4 : std::min<size_t>(2, left.size());
         return std::pair<size_t, std::string>{skip, "?"};
     });
 }

@@ -24,16 +24,15 @@ struct NamedCodePage {
     UINT id;
 };
 constexpr NamedCodePage kCodePages[] = {
-    {"windows-1252", 1252}, {"cp1252", 1252},     {"latin1", 28591},   {"iso-8859-1", 28591},
-    {"gbk", 936},           {"cp936", 936},       {"gb2312", 936},     {"gb18030", 54936},
-    {"big5", 950},          {"cp950", 950},       {"shift_jis", 932},  {"euc-kr", 949},
+    {"windows-1252", 1252}, {"cp1252", 1252},       {"latin1", 28591},  {"iso-8859-1", 28591},
+    {"gbk", 936},           {"cp936", 936},         {"gb2312", 936},    {"gb18030", 54936},
+    {"big5", 950},          {"cp950", 950},         {"shift_jis", 932}, {"euc-kr", 949},
     {"windows-1250", 1250}, {"windows-1251", 1251}, {"utf-8", CP_UTF8},
 };
 
 bool sameName(std::string_view a, const char* b) {
     const std::string_view other(b);
-    return a.size() == other.size() &&
-           std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == y;
            });
 }

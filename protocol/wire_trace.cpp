@@ -197,8 +197,9 @@ bool parseTime(std::string_view text, int64_t& msecs) {
         text[16] != ':' || text[19] != '.' || text[23] != 'Z')
         return false;
     int y, mo, d, h, mi, s, ms;
-    if (!digits(text, 0, 4, y) || !digits(text, 5, 2, mo) || !digits(text, 8, 2, d) || !digits(text, 11, 2, h) ||
-        !digits(text, 14, 2, mi) || !digits(text, 17, 2, s) || !digits(text, 20, 3, ms))
+    if (!digits(text, 0, 4, y) || !digits(text, 5, 2, mo) || !digits(text, 8, 2, d) ||
+        !digits(text, 11, 2, h) || !digits(text, 14, 2, mi) || !digits(text, 17, 2, s) ||
+        !digits(text, 20, 3, ms))
         return false;
     if (!isValidYmd(y, mo, d) || h > 23 || mi > 59 || s > 59)
         return false;

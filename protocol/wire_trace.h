@@ -45,8 +45,8 @@ enum class Kind : char {
 struct Record {
     int64_t msecs = 0;  // milliseconds since 1970-01-01T00:00:00Z
     Kind kind = Kind::Received;
-    int16_t id = 0;    // S and R
-    int32_t code = 0;  // E
+    int16_t id = 0;             // S and R
+    int32_t code = 0;           // E
     std::vector<uint8_t> body;  // S, R and B
 };
 

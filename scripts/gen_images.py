@@ -196,28 +196,33 @@ def font(path, size):
     return ImageFont.truetype(str(path), size)
 
 
-def text_picture(text, font_path, height, colour):
-    """One line of text, cropped to its ink plus a pixel, drawn large and scaled down to height."""
+def text_picture(text, font_path, height, colour, scale=1):
+    """One line of text, cropped to its ink plus a pixel, drawn large and scaled down to height.
+    At scale 2 the picture is exactly twice the size of the one at scale 1 (height is the height at
+    the given scale)."""
     big = font(font_path, height * SUPERSAMPLE)
     left, top, right, bottom = big.getbbox(text)
     pad = SUPERSAMPLE
     image = Image.new("RGBA", (right - left + 2 * pad, bottom - top + 2 * pad), (0, 0, 0, 0))
     ImageDraw.Draw(image).text((pad - left, pad - top), text, font=big, fill=colour)
-    width = max(1, round(image.width * height / image.height))
+    if scale == 1:
+        width = max(1, round(image.width * height / image.height))
+    else:
+        width = text_picture(text, font_path, height // scale, colour).width * scale
     return image.convert("RGBa").resize((width, height), Image.LANCZOS).convert("RGBA")
 
 
 def language_name(text, font_path, scale=1):
     # The names sit beside 16 px option buttons: 16 px high, about the card labels' height.
-    return text_picture(text, font_path, 16 * scale, INK)
+    return text_picture(text, font_path, 16 * scale, INK, scale)
 
 
 def demo_logo(scale=1):
     # The emblem of the program icon beside the house's name, with the site marked DEMO beneath.
     height = 84 * scale
     mark = emblem(height)
-    name = text_picture("OSMERIA", LATIN_BOLD, 46 * scale, WHITE)
-    tag = text_picture("DEMO", LATIN_BOLD, 16 * scale, ORANGE)
+    name = text_picture("OSMERIA", LATIN_BOLD, 46 * scale, WHITE, scale)
+    tag = text_picture("DEMO", LATIN_BOLD, 16 * scale, ORANGE, scale)
     gap = 16 * scale
     width = height + gap + name.width
     logo = Image.new("RGBA", (width, height), (0, 0, 0, 0))

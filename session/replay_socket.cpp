@@ -95,7 +95,8 @@ void ReplaySocket::schedule() {
     int wait = 0;
     if (m_speed > 0) {
         const double due = double(m_records[m_next].msecs - m_connectedAt) / m_speed;
-        wait = static_cast<int>(std::clamp(std::ceil(due) - double(m_sinceConnect.elapsed()), 0.0, 3600000.0));
+        wait =
+            static_cast<int>(std::clamp(std::ceil(due) - double(m_sinceConnect.elapsed()), 0.0, 3600000.0));
     }
     m_timer.start(wait);
 }

@@ -47,7 +47,7 @@ constexpr RoleName kRoleNames[] = {
 // The prefixes the windows give their controls' object names.
 const QStringList& prefixes() {
     static const QStringList list{
-        QStringLiteral("grid"), QStringLiteral("txt"), QStringLiteral("lbl"), QStringLiteral("cmd"),
+        QStringLiteral("grid"), QStringLiteral("txt"), QStringLiteral("lbl"),  QStringLiteral("cmd"),
         QStringLiteral("btn"),  QStringLiteral("lst"), QStringLiteral("list"), QStringLiteral("chk"),
         QStringLiteral("opt"),  QStringLiteral("op"),  QStringLiteral("cbo"),  QStringLiteral("cmb"),
         QStringLiteral("img"),  QStringLiteral("pic"), QStringLiteral("fra"),  QStringLiteral("sbr"),

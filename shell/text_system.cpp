@@ -5,8 +5,9 @@
 namespace qv::text {
 
 std::optional<QString> systemDecode(const QByteArray& codePage, const QByteArray& bytes) {
-    const auto text = platform::decodeCodePage(std::string_view(codePage.constData(), size_t(codePage.size())),
-                                               std::string_view(bytes.constData(), size_t(bytes.size())));
+    const auto text =
+        platform::decodeCodePage(std::string_view(codePage.constData(), size_t(codePage.size())),
+                                 std::string_view(bytes.constData(), size_t(bytes.size())));
     if (!text)
         return std::nullopt;
     return QString::fromUtf16(text->data(), static_cast<qsizetype>(text->size()));

@@ -43,9 +43,12 @@ QString describe(QAccessibleInterface* iface) {
     QString path;
     QObject* object = iface->object();
     for (QObject* o = object; o; o = o->parent())
-        path.prepend(QLatin1Char('/') + (o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
-                                                                     : o->objectName()));
-    return QStringLiteral("role %1 at %2").arg(int(iface->role())).arg(path.isEmpty() ? QStringLiteral("?") : path);
+        path.prepend(QLatin1Char('/') + (o->objectName().isEmpty()
+                                             ? QString::fromLatin1(o->metaObject()->className())
+                                             : o->objectName()));
+    return QStringLiteral("role %1 at %2")
+        .arg(int(iface->role()))
+        .arg(path.isEmpty() ? QStringLiteral("?") : path);
 }
 
 // Walks the accessible tree below iface, child by child, and lists each visible control of a role
@@ -79,8 +82,8 @@ protected:
         for (const char* folder : {"lang", "IMG"})
             ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
                                    dir.filePath(QLatin1String(folder))));
-        const quint16 port = server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"),
-                                              QStringLiteral("--no-suspend")});
+        const quint16 port =
+            server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--no-suspend")});
         ASSERT_NE(port, 0);
         QFile login(dir.filePath(QStringLiteral("login.txt")));
         ASSERT_TRUE(login.open(QIODevice::WriteOnly));
@@ -114,7 +117,8 @@ protected:
     }
 
     void logOn() {
-        QTest::keyClicks(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("demo1"));
+        QTest::keyClicks(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                         QStringLiteral("demo1"));
         QTest::keyClick(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return terminal->state().LoggedOn && terminal->state().InitialLoadDone; }, kWaitMs));
@@ -127,7 +131,8 @@ protected:
         QList<QWidget*> order;
         QWidget* first = nullptr;
         for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-            if (window->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            if (window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
                 first = w;
                 break;
             }
@@ -168,8 +173,9 @@ protected:
             const int tolerance = std::max(from.height(), to.height()) / 2;
             const bool lowerRow = to.center().y() > from.center().y() + tolerance;
             const bool rightward = to.left() > from.left();
-            EXPECT_TRUE(lowerRow || rightward) << "Tab goes back from " << order[i - 1]->objectName().toStdString()
-                                               << " to " << order[i]->objectName().toStdString();
+            EXPECT_TRUE(lowerRow || rightward)
+                << "Tab goes back from " << order[i - 1]->objectName().toStdString() << " to "
+                << order[i]->objectName().toStdString();
         }
     }
 
@@ -183,9 +189,9 @@ TEST_F(Accessibility, EveryWindowNamesEveryControl) {
     expectAllNamed(&main(), "main window with the log-on dialog");
 
     ASSERT_NO_FATAL_FAILURE(logOn());
-    for (const QLatin1StringView name : {menu::RatePrice, menu::ActiveTrade, menu::InactiveTrade, menu::ActiveOrder,
-                                         menu::InactiveOrders, menu::OpenPos, menu::ClientEnquiry, menu::Journal,
-                                         menu::RateMonitorMaster, menu::AddNewOrder}) {
+    for (const QLatin1StringView name :
+         {menu::RatePrice, menu::ActiveTrade, menu::InactiveTrade, menu::ActiveOrder, menu::InactiveOrders,
+          menu::OpenPos, menu::ClientEnquiry, menu::Journal, menu::RateMonitorMaster, menu::AddNewOrder}) {
         QAction* action = main().menuItem(name);
         if (action && action->isEnabled())
             action->trigger();

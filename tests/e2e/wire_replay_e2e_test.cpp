@@ -41,11 +41,12 @@ void prepareFolder(const QTemporaryDir& dir, quint16 port) {
                                dir.filePath(QLatin1String(folder))));
     QFile login(dir.filePath(QStringLiteral("login.txt")));
     ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-    login.write(QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                               "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                               "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                    .arg(port)
-                    .toLatin1());
+    login.write(
+        QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
+                       "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
+                       "[ClientLogon]\r\nLogon=DEMO01\r\n")
+            .arg(port)
+            .toLatin1());
 }
 
 bool ready(const Terminal& terminal) {
@@ -70,8 +71,10 @@ struct Lists {
 };
 
 Lists listsOf(Terminal& terminal) {
-    return {cells(*terminal.activeTrades()->gridViewTraders()), cells(*terminal.activeOrders()->gridViewOrders()),
-            cells(*terminal.openPositions()->gridViewAllOpenPos()), cells(*terminal.priceFeed()->gridPriceFeed())};
+    return {cells(*terminal.activeTrades()->gridViewTraders()),
+            cells(*terminal.activeOrders()->gridViewOrders()),
+            cells(*terminal.openPositions()->gridViewAllOpenPos()),
+            cells(*terminal.priceFeed()->gridPriceFeed())};
 }
 
 void expectSameRows(const QStringList& replayed, const QStringList& recorded, const char* list) {
@@ -85,9 +88,9 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
     if (!DemoServerProcess::isBuilt())
         GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
     DemoServerProcess server;
-    const quint16 port = server.start(0, {QStringLiteral("--seed"), QStringLiteral("11"),
-                                          QStringLiteral("--no-suspend"), QStringLiteral("--tick-ms"),
-                                          QStringLiteral("50")});
+    const quint16 port =
+        server.start(0, {QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--no-suspend"),
+                         QStringLiteral("--tick-ms"), QStringLiteral("50")});
     ASSERT_NE(port, 0);
 
     // Recording: log on with the password typed, load, let prices move for a while.
@@ -104,7 +107,8 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
         terminal.start();
         auto* login = terminal.mainWindow().findChild<QWidget*>(QStringLiteral("frmLogin"));
         ASSERT_NE(login, nullptr);
-        QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("demo1"));
+        QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+                         QStringLiteral("demo1"));
         login->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ready(terminal); }, kWaitMs));
         ASSERT_GT(terminal.trading().OpenPositionTable().recordCount(), 0u);
@@ -118,7 +122,7 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
     ASSERT_TRUE(traceFile.open(QIODevice::ReadOnly)) << tracePath.toStdString();
     const QByteArray text = traceFile.readAll();
     EXPECT_FALSE(text.contains("64656d6f31")) << "the password went into the trace";  // "demo1"
-    EXPECT_TRUE(text.contains(" S 102 26 44454d4f3031"));                            // "DEMO01"
+    EXPECT_TRUE(text.contains(" S 102 26 44454d4f3031"));                             // "DEMO01"
     EXPECT_TRUE(text.contains("2a2a2a2a2a2a2a2a2a2a"));
     const trace::Parsed parsed = trace::parse(std::string_view(text.constData(), size_t(text.size())));
     EXPECT_FALSE(parsed.truncated);
