@@ -13,6 +13,7 @@
 #include "demo-server/account_store.h"
 #include "demo-server/contract_catalogue.h"
 #include "demo-server/price_engine.h"
+#include "demo-server/server_options.h"
 #include "demo-server/server_types.h"
 #include "demo-server/wire_messages.h"
 
@@ -77,6 +78,10 @@ public:
     void openBooks(uint64_t seed);
     ClientBook* book(const QString& clientCode);
     const ClientBook* book(const QString& clientCode) const;
+    // Replaces the account's book with a large seeded one (generated_book.cpp): today's trades,
+    // today's orders (every other one working, far from the market; the rest cancelled, expired or
+    // executed) and positions carried from earlier days over every contract.
+    void generateBook(const GeneratedAccount& account, uint64_t seed);
 
     // 1535: the client's own code is checked by the caller.
     DealResult deal(const QString& clientCode, const TradeRequest& request);
