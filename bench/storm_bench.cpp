@@ -11,6 +11,8 @@
 // grew (storm_rss_growth_mb) over the measured stretch.
 //
 //   bench_storm [--seconds N] [--warmup N] [--updates-per-second N] [--logon-only]
+//               [--book TRADES:ORDERS:POSITIONS]   (a smaller book for profiling; the figures are for
+//                                                   the default 10000:10000:1000)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,7 +41,6 @@ namespace {
 constexpr int kContracts = 100;
 constexpr int kTiles = 30;
 const QString kAccount = QStringLiteral("STORM01");
-constexpr char kBook[] = "STORM01:10000:10000:1000";
 
 double cpuSeconds() {
     timespec ts{};
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     int warmup = 5;
     int pace = 10000;
     bool logonOnly = false;
+    QString book = QStringLiteral("10000:10000:1000");
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -207,6 +209,8 @@ int main(int argc, char** argv) {
             warmup = std::max(0, args[++i].toInt());
         else if (args[i] == QLatin1String("--updates-per-second") && hasValue)
             pace = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--book") && hasValue)
+            book = args[++i];
         else if (args[i] == QLatin1String("--logon-only"))
             logonOnly = true;
     }
@@ -227,7 +231,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("5"), QStringLiteral("--no-suspend"),
                          QStringLiteral("--updates-per-second"), QString::number(pace),
                          QStringLiteral("--contracts"), contracts, QStringLiteral("--generate-account"),
-                         QString::fromLatin1(kBook)});
+                         kAccount + QLatin1Char(':') + book});
     server.start();
     if (!server.waitForStarted(5000))
         return fail("the demo server did not start");
@@ -285,7 +289,8 @@ int main(int argc, char** argv) {
         const size_t positions = terminal.trading().OpenPositionTable().recordCount();
         std::printf("logon_large_account_rows: %zu trades, %zu working orders, %zu open positions\n", trades,
                     orders, positions);
-        if (trades < 10000 || positions < 1000)
+        if (int(trades) != book.section(QLatin1Char(':'), 0, 0).toInt() ||
+            int(positions) != book.section(QLatin1Char(':'), 2, 2).toInt())
             return fail("the generated book did not arrive whole");
         std::printf("logon_to_ready_ms_large_account: %.1f\n", double(readyNs) / 1e6);
         std::fflush(stdout);

@@ -146,6 +146,9 @@ private:
     QString accountCurrency(const QString& clientCode) const;
     QString nextRef() { return QString::number(m_nextRef++); }
     void seedStartingBook(ClientBook& book, uint64_t seed);
+    // Rebuilds m_working from the books.
+    void indexWorkingOrders();
+    bool anyWorkingOrderReached(int contractIndex, const PriceState& price);
 
     const ContractCatalogue& m_catalogue;
     const PriceEngine& m_prices;
@@ -153,6 +156,14 @@ private:
     ServerClock m_clock;
     DealingLimits m_limits;
     std::map<QString, ClientBook> m_books;
+    // The working orders of every book by contract index, so that a price, which most of the time
+    // reaches none, is checked against its own contract's orders only. Stale after anything that may
+    // change an order: every mutable access to a book, an expiry, a triggered order.
+    struct WorkingOrder {
+        const Order* order;
+    };
+    std::vector<std::vector<WorkingOrder>> m_working;
+    bool m_workingStale = true;
 
     struct DealerQuote {
         double bid = 0;

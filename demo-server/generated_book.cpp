@@ -24,6 +24,7 @@ QDate weekdaysBefore(QDate day, int n) {
 }  // namespace
 
 void DealingDesk::generateBook(const GeneratedAccount& account, uint64_t seed) {
+    m_workingStale = true;
     ClientBook& b = m_books[account.clientCode];
     b = ClientBook{};
     b.clientCode = account.clientCode;
