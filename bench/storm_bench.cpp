@@ -196,7 +196,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int seconds = 30;
-    int warmup = 5;
+    // Long enough for the tick charts' history (3,600 prices a contract, about 100 a second each here)
+    // to fill, so the memory figure shows growth beyond what the terminal keeps by design.
+    int warmup = 40;
     int pace = 10000;
     bool logonOnly = false;
     QString book = QStringLiteral("10000:10000:1000");
@@ -333,6 +335,7 @@ int main(int argc, char** argv) {
         if (!shown(terminal.inactiveTrades()) || !shown(terminal.inactiveOrders()))
             return fail("the inactive lists are not shown");
 
+        const double rssAtStart = residentMb();
         runEvents(warmup * 1000);
         const quint64 heardBefore = terminal.rateMonitor().updatesHeard();
         const double rssBefore = residentMb();
@@ -360,6 +363,8 @@ int main(int argc, char** argv) {
                     elapsed, quotedCount, quotedChecks);
         std::printf("storm_event_latency_ms: p50 %.2f, p99 %.2f, max %.2f over %zu ticks\n",
                     probe.percentileMs(0.5), probe.percentileMs(0.99), probe.percentileMs(1.0), probe.samples());
+        std::printf("storm_rss_mb: %.1f with the windows open, %.1f after the %d s warm-up, %.1f at the end\n",
+                    rssAtStart, rssBefore, warmup, rssBefore + rssGrowth);
         std::printf("storm_cpu_percent: %.1f\n", cpuPercent);
         std::printf("storm_event_latency_p99_ms: %.2f\n", probe.percentileMs(0.99));
         std::printf("storm_rss_growth_mb: %.2f\n", rssGrowth);
