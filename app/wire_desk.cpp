@@ -5,6 +5,7 @@
 // the rate tiles' place among the price listeners and hands every price on to them.
 #include "app/desk_parts.h"
 #include "app/terminal.h"
+#include "market/price_feed_grid.h"
 #include "shell/grid_view.h"
 #include "shell/units.h"
 

@@ -52,6 +52,7 @@ DealingDesk::DealingDesk(const ContractCatalogue& catalogue, const PriceEngine& 
       m_limits(limits) {}
 
 void DealingDesk::openBooks(uint64_t seed) {
+    m_workingStale = true;
     m_books.clear();
     for (const auto& a : m_accounts.accounts()) {
         ClientBook& b = m_books[a.clientCode];
@@ -74,6 +75,7 @@ void DealingDesk::openBooks(uint64_t seed) {
 }
 
 ClientBook* DealingDesk::book(const QString& clientCode) {
+    m_workingStale = true;  // the caller may change its orders
     const auto it = m_books.find(clientCode.trimmed());
     return it == m_books.end() ? nullptr : &it->second;
 }
@@ -653,6 +655,9 @@ std::vector<BookEvent> DealingDesk::onPrice(int index) {
     const PriceState& price = m_prices.price(index);
     if (price.status != 'A')
         return events;
+    if (!anyWorkingOrderReached(index, price))
+        return events;
+    m_workingStale = true;
     const ContractTerms& c = m_catalogue.contracts()[static_cast<size_t>(index)];
     const double eps = c.pip() / 100;
     for (auto& [code, b] : m_books) {
@@ -672,6 +677,35 @@ std::vector<BookEvent> DealingDesk::onPrice(int index) {
     return events;
 }
 
+void DealingDesk::indexWorkingOrders() {
+    m_working.assign(m_catalogue.contracts().size(), {});
+    for (const auto& [code, b] : m_books)
+        for (const Order& o : b.orders) {
+            const int i = o.isWorking() ? m_catalogue.indexOf(o.contract) : -1;
+            if (i >= 0)
+                m_working[static_cast<size_t>(i)].push_back({&o});
+        }
+    m_workingStale = false;
+}
+
+bool DealingDesk::anyWorkingOrderReached(int index, const PriceState& price) {
+    if (m_workingStale) {
+        // What a price used to do for every book: keep the history within its limits.
+        for (auto& [code, b] : m_books)
+            trimHistory(b);
+        indexWorkingOrders();
+    }
+    const ContractTerms& c = m_catalogue.contracts()[static_cast<size_t>(index)];
+    const double eps = c.pip() / 100;
+    for (const WorkingOrder& w : m_working[static_cast<size_t>(index)]) {
+        const Order& o = *w.order;
+        const double market = PriceEngine::dealingPrice(c, price, o.side);
+        if (o.triggerSign == '<' ? market <= o.rate + eps : market >= o.rate - eps)
+            return true;
+    }
+    return false;
+}
+
 std::vector<BookEvent> DealingDesk::expireOrders() {
     std::vector<BookEvent> events;
     const double now = toOleDate(m_clock());
@@ -689,6 +723,8 @@ std::vector<BookEvent> DealingDesk::expireOrders() {
             events.push_back(e);
         }
     }
+    if (!events.empty())
+        m_workingStale = true;
     return events;
 }
 

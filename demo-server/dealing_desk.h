@@ -13,6 +13,7 @@
 #include "demo-server/account_store.h"
 #include "demo-server/contract_catalogue.h"
 #include "demo-server/price_engine.h"
+#include "demo-server/server_options.h"
 #include "demo-server/server_types.h"
 #include "demo-server/wire_messages.h"
 
@@ -77,6 +78,10 @@ public:
     void openBooks(uint64_t seed);
     ClientBook* book(const QString& clientCode);
     const ClientBook* book(const QString& clientCode) const;
+    // Replaces the account's book with a large seeded one (generated_book.cpp): today's trades,
+    // today's orders (every other one working, far from the market; the rest cancelled, expired or
+    // executed) and positions carried from earlier days over every contract.
+    void generateBook(const GeneratedAccount& account, uint64_t seed);
 
     // 1535: the client's own code is checked by the caller.
     DealResult deal(const QString& clientCode, const TradeRequest& request);
@@ -141,6 +146,9 @@ private:
     QString accountCurrency(const QString& clientCode) const;
     QString nextRef() { return QString::number(m_nextRef++); }
     void seedStartingBook(ClientBook& book, uint64_t seed);
+    // Rebuilds m_working from the books.
+    void indexWorkingOrders();
+    bool anyWorkingOrderReached(int contractIndex, const PriceState& price);
 
     const ContractCatalogue& m_catalogue;
     const PriceEngine& m_prices;
@@ -148,6 +156,14 @@ private:
     ServerClock m_clock;
     DealingLimits m_limits;
     std::map<QString, ClientBook> m_books;
+    // The working orders of every book by contract index, so that a price, which most of the time
+    // reaches none, is checked against its own contract's orders only. Stale after anything that may
+    // change an order: every mutable access to a book, an expiry, a triggered order.
+    struct WorkingOrder {
+        const Order* order;
+    };
+    std::vector<std::vector<WorkingOrder>> m_working;
+    bool m_workingStale = true;
 
     struct DealerQuote {
         double bid = 0;

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstdio>
 
 #include "demo-server/client_session.h"
@@ -12,6 +13,8 @@ namespace qv::demo {
 
 namespace {
 constexpr int kExpiryCheckMs = 1000;
+// The paced price timer's period: often enough that a burst is a few dozen updates at most.
+constexpr int kPacedTickMs = 5;
 
 ServerClock orSystemClock(ServerClock clock) {
     if (clock)
@@ -35,8 +38,14 @@ DemoServer::DemoServer(ServerOptions options, ContractCatalogue catalogue, Accou
                      qPrintable(line));
         std::fflush(stderr);
     };
+    for (const GeneratedAccount& g : m_options.generatedAccounts)
+        if (!m_accounts.find(g.clientCode))
+            m_accounts.add({g.clientCode, passwordDigest(g.clientCode.toLower()), "Generated " + g.clientCode,
+                            "G0000000(0)", "+852 2100 9999", "USD", 10000000});
     m_desk.openBooks(m_options.seed);
-    m_priceTimer.setInterval(m_options.tickMs);
+    for (const GeneratedAccount& g : m_options.generatedAccounts)
+        m_desk.generateBook(g, m_options.seed);
+    m_priceTimer.setInterval(m_options.updatesPerSecond > 0 ? kPacedTickMs : m_options.tickMs);
     connect(&m_priceTimer, &QTimer::timeout, this, &DemoServer::tick);
     m_expiryTimer.setInterval(kExpiryCheckMs);
     connect(&m_expiryTimer, &QTimer::timeout, this, &DemoServer::expireOrders);
@@ -123,7 +132,20 @@ void DemoServer::onSessionClosed(ClientSession* session) {
 }
 
 void DemoServer::tick() {
-    for (const PriceEvent& e : m_prices.step()) {
+    std::vector<PriceEvent> events;
+    if (m_options.updatesPerSecond > 0) {
+        if (!m_paceClock.isValid())
+            m_paceClock.start();
+        const qint64 due = m_paceClock.nsecsElapsed() * m_options.updatesPerSecond / 1000000000;
+        // After a stall the pace resumes rather than catching up in one burst.
+        const qint64 most = std::max<qint64>(1, m_options.updatesPerSecond / 20);
+        const qint64 now = std::min(due - m_pacedSent, most);
+        m_pacedSent = std::max(m_pacedSent + now, due - most);
+        events = m_prices.stepInTurn(static_cast<int>(std::max<qint64>(0, now)));
+    } else {
+        events = m_prices.step();
+    }
+    for (const PriceEvent& e : events) {
         if (e.kind == PriceEvent::Kind::Update)
             publishPrice(e.contract);
         else

@@ -4,6 +4,7 @@
 // thread of its event loop.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -80,6 +81,8 @@ private:
     LogSink m_log;
     QTcpServer* m_server = nullptr;
     QTimer m_priceTimer;
+    QElapsedTimer m_paceClock;  // since the first paced tick
+    qint64 m_pacedSent = 0;     // updates sent by the paced ticks so far
     QTimer m_expiryTimer;
     QList<ClientSession*> m_sessions;
     int m_nextSessionId = 1;

@@ -56,6 +56,26 @@ const PriceState* PriceEngine::find(const QString& code) const {
     return i < 0 ? nullptr : &m_prices[static_cast<size_t>(i)];
 }
 
+std::vector<PriceEvent> PriceEngine::stepInTurn(int updates) {
+    std::vector<PriceEvent> events;
+    if (count() == 0)
+        return events;
+    events.reserve(static_cast<size_t>(std::max(updates, 0)));
+    for (int k = 0; k < updates; ++k) {
+        const size_t i = m_turn++ % m_prices.size();
+        if (m_prices[i].status == 'S')
+            continue;
+        const auto& c = m_catalogue.contracts()[i];
+        auto& w = m_walks[i];
+        const double size = std::max(1.0, std::round(uniform() * c.volatilityPips));
+        const double step = uniform() < 0.5 ? -size : size;
+        w.midPips = std::max(w.midPips + step, std::round(c.startMid / c.pip() * 0.5));
+        publish(static_cast<int>(i));
+        events.push_back({PriceEvent::Kind::Update, static_cast<int>(i)});
+    }
+    return events;
+}
+
 void PriceEngine::publish(int index) {
     const auto& c = m_catalogue.contracts()[static_cast<size_t>(index)];
     auto& w = m_walks[static_cast<size_t>(index)];

@@ -33,6 +33,9 @@ public:
     // One tick: each active contract moves with some chance; suspended contracts may resume and
     // active ones may be suspended. Returns what changed, in contract order.
     std::vector<PriceEvent> step();
+    // A paced burst: the next `updates` contracts in turn each move by at least a pip (suspended
+    // ones are passed over and count). No suspensions happen here.
+    std::vector<PriceEvent> stepInTurn(int updates);
 
     // Sets a contract's price as if the market moved there (tests, benchmark). Keeps highs and lows.
     void setPrice(int index, double bid, double ask);
@@ -72,6 +75,7 @@ private:
     std::mt19937_64 m_suspendRng;
     std::vector<PriceState> m_prices;
     std::vector<Walk> m_walks;
+    size_t m_turn = 0;  // the contract stepInTurn moves next
 };
 
 }  // namespace qv::demo

@@ -31,8 +31,16 @@ bool parseServerOptions(const QStringList& arguments, const QString& defaultData
     const QCommandLineOption slippage("slippage-pips", "How far a deal rate may be from the market.", "pips",
                                       "10");
     const QCommandLineOption verbose("verbose", "Log every message in and out, decoded.");
+    const QCommandLineOption pace("updates-per-second",
+                                  "Send this many price updates a second, contracts in turn (replaces --tick-ms).",
+                                  "n", "0");
+    const QCommandLineOption generate(
+        "generate-account",
+        "Add an account with a seeded book of today's trades, orders (working and finished) and open "
+        "positions; its password is the code in lower case. May be given more than once.",
+        "CODE:trades:orders:positions");
     parser.addOptions({help, port, proxy, accounts, contracts, seed, tick, quoteMode, quoteDelay, noSuspend,
-                       idle, backlog, maxClients, slippage, verbose});
+                       idle, backlog, maxClients, slippage, verbose, pace, generate});
     if (!parser.parse(arguments)) {
         *message = parser.errorText() + "\n\n" + parser.helpText();
         return false;
@@ -100,6 +108,31 @@ bool parseServerOptions(const QStringList& arguments, const QString& defaultData
     } else {
         *message = "--quote-mode must be auto, manager or none";
         return false;
+    }
+    if (!integer(pace, 0, 1000000, &v))
+        return false;
+    o->updatesPerSecond = static_cast<int>(v);
+    o->generatedAccounts.clear();
+    for (const QString& spec : parser.values(generate)) {
+        const QStringList parts = spec.split(':');
+        GeneratedAccount account;
+        bool ok = parts.size() == 4;
+        account.clientCode = ok ? parts[0].trimmed().toUpper() : QString();
+        ok = ok && !account.clientCode.isEmpty() && account.clientCode.size() <= 10;
+        for (const QChar c : account.clientCode)
+            ok = ok && c.isLetterOrNumber() && c.unicode() < 128;
+        int* const counts[] = {&account.trades, &account.orders, &account.positions};
+        for (int i = 0; ok && i < 3; ++i) {
+            *counts[i] = parts[i + 1].toInt(&ok);
+            ok = ok && *counts[i] >= 0 && *counts[i] <= 100000;
+        }
+        if (!ok) {
+            *message = "--generate-account must be CODE:trades:orders:positions (a code of at most 10 "
+                       "letters and digits, counts from 0 to 100000): " +
+                       spec;
+            return false;
+        }
+        o->generatedAccounts.push_back(account);
     }
     o->proxy = parser.isSet(proxy);
     o->suspensions = !parser.isSet(noSuspend);

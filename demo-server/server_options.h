@@ -5,10 +5,21 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace qv::demo {
 
 enum class QuoteMode { Auto, Manager, None };
+
+// An account made up at start-up with a large seeded book, for measuring the terminal: its password
+// is its code in lower case. `orders` mixes working orders with cancelled, expired and executed
+// ones; trades and orders are today's, the positions carried from earlier days.
+struct GeneratedAccount {
+    QString clientCode;
+    int trades = 0;
+    int orders = 0;
+    int positions = 0;
+};
 
 struct ServerOptions {
     quint16 port = 56789;
@@ -17,6 +28,10 @@ struct ServerOptions {
     QString contractsPath;
     uint64_t seed = 1;
     int tickMs = 250;
+    // When above 0, prices go out at this many updates a second, contracts moving in turn, instead of
+    // the tick walk (tickMs is then unused).
+    int updatesPerSecond = 0;
+    std::vector<GeneratedAccount> generatedAccounts;
     QuoteMode quoteMode = QuoteMode::Auto;
     int quoteDelayMs = 700;
     bool suspensions = true;

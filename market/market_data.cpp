@@ -1,10 +1,7 @@
 #include "market/market_data.h"
 
-#include "market/price_feed_grid.h"
 #include "market/rate_text.h"
 #include "shell/error_report.h"
-#include "shell/grid_view.h"
-#include "shell/image_list.h"
 
 namespace qv {
 
@@ -51,10 +48,6 @@ int16_t contractType(const CContractInfo& contract) {
                : 2;
 }
 
-bool rowInGrid(const Grid& grid, int row) {
-    return row >= 1 && row < grid.rows();
-}
-
 // The deal, order and tile listeners in their order. Only the deal window passes the quote
 // reference on, so it is cleaned only when one listens; the cleaned text lives on this frame until
 // every listener has had the tick.
@@ -96,50 +89,27 @@ const CFxRecord* applyPriceUpdate(MarketData& market, const CFxRecord& received,
     if (!stored)
         return nullptr;
     const char direction = priceDirection(*stored, received);
-    const auto newStatus = received.status();
-    Grid* grid = market.priceGrid();
-    const PriceFeedPictures& pictures = market.priceFeedPictures();
-    const int row = stored->PosNum();
-    const bool onGrid = grid && rowInGrid(*grid, row);
-
-    if (onGrid && newStatus.view() != stored->status().view())
-        CAction::Act_DisplaySuspendActive_PriceFeed(*grid, pictures, row,
-                                                    newStatus.view() == "A" ? "A" : "S");
-
+    const bool statusChanged = received.status().view() != stored->status().view();
     copyUpdate(*stored, received);
+    if (PriceRowListener* rows = market.priceRowListener())
+        rows->onPriceRow(*stored, direction, statusChanged);
 
-    const int decimals = stored->PriceDecimalPlace();
-    RateText bid;
-    RateText ask;
-    bid.format(received.Bid(), decimals);
-    ask.format(received.Ask(), decimals);
     const std::string_view status = received.ActiveOrSuspend();
     const bool active = status == "A";
+    // The texts only the deal, order and tile listeners read: none of them, nothing to format.
+    const PriceFanOut& listeners = market.priceListeners();
+    RateText bid;
+    RateText ask;
+    if (listeners.listener(PriceSlot::DealWindow) || listeners.listener(PriceSlot::OrderWindow) ||
+        listeners.listener(PriceSlot::RateTiles)) {
+        const int decimals = stored->PriceDecimalPlace();
+        bid.format(received.Bid(), decimals);
+        ask.format(received.Ask(), decimals);
+    }
     // The quote reference starts as an empty text that is not null: with a null one the compiler
     // clears the whole tick with a block store before filling it, on every update.
     PriceTick tick{messageId, key,        &received,  stored,
                    direction, bid.view(), ask.view(), std::string_view("")};
-
-    const bool suspended = status == "S";
-    if ((active || suspended) && onGrid) {
-        DateTimeText& time = market.updateTimeText();
-        time.format(received.LastUpdated());
-        grid->setRedraw(false);
-        grid->setTextLatin1(row, PriceFeedCol::Bid, bid.view());
-        grid->setTextLatin1(row, PriceFeedCol::Ask, ask.view());
-        grid->setTextLatin1(row, PriceFeedCol::UpdateTime, time.view());
-        if (active) {
-            RateText text;
-            text.format(received.HighAsk(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::HighAsk, text.view());
-            text.format(received.LowBid(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::LowBid, text.view());
-            text.format(stored->Closing(), decimals);
-            grid->setTextLatin1(row, PriceFeedCol::Closing, text.view());
-        }
-        CAction::Act_DisplayColorUpdate_PriceFeed(*grid, pictures, direction, row);
-        grid->setRedraw(true);
-    }
     notifyPriceListeners(market.priceListeners(), tick, active);
     return stored;
 }
@@ -186,14 +156,11 @@ void Act_UpdateContractStatus(MarketData& market, const CFxRecord& received) {
     CFxRecord* stored = market.RateDict.find(received.key());
     if (!stored)
         return;
-    const auto newStatus = received.status();
-    if (newStatus.view() == stored->status().view())
+    if (received.status().view() == stored->status().view())
         return;
-    Grid* grid = market.priceGrid();
-    if (grid && rowInGrid(*grid, stored->PosNum()))
-        Act_DisplaySuspendActive_PriceFeed(*grid, market.priceFeedPictures(), stored->PosNum(),
-                                           newStatus.view());
     stored->setActiveOrSuspend(received.ActiveOrSuspend());
+    if (PriceRowListener* rows = market.priceRowListener())
+        rows->onRowStatus(*stored);
 }
 
 void Act_EnablePriceRateUpdate(MarketData& market) {

@@ -1,6 +1,6 @@
 // The market data owner: ContractDict, RateDict, RateTable and the price row counter, with the routines that
-// fill them from the contract and price messages and apply the live price updates (to RateDict, the price
-// window's grid and the price listeners). One instance lives in the terminal; the session, the price window
+// fill them from the contract and price messages and apply the live price updates (to RateDict, then the
+// price window's row listener and the price listeners; no widget here). One instance lives in the terminal; the session, the price window
 // and the layers above read it.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 #include "market/contract_info.h"
 #include "market/fx_record.h"
-#include "market/price_feed_grid.h"
 #include "market/price_listeners.h"
 #include "market/rate_text.h"
 #include "session/session_state.h"
@@ -18,8 +17,6 @@
 namespace qv {
 
 class ErrorReporter;
-class Grid;
-class ImageList;
 
 // RateTable's columns, in order: one row per snapshot record.
 RecordTable makeRateTable();
@@ -47,20 +44,14 @@ public:
     void setSnapshotListener(SnapshotListener* listener) { m_snapshot = listener; }
     SnapshotListener* snapshotListener() const { return m_snapshot; }
 
-    // The price window's grid, which the updates write into while the window exists. The window
-    // attaches itself when it loads and detaches when it goes.
-    void attachPriceFeed(Grid* grid, const ImageList& buttons) {
-        m_priceGrid = grid;
-        m_pictures = PriceFeedPictures(buttons);
+    // The price window's rows, told of every applied update before the other listeners. The window
+    // registers when it loads and leaves when it goes; null when no window shows the prices.
+    void setPriceRowListener(PriceRowListener* listener) { m_rows = listener; }
+    void removePriceRowListener(const PriceRowListener* listener) {
+        if (m_rows == listener)
+            m_rows = nullptr;
     }
-    void detachPriceFeed(const Grid* grid) {
-        if (m_priceGrid == grid)
-            m_priceGrid = nullptr;
-    }
-    Grid* priceGrid() const { return m_priceGrid; }
-    const PriceFeedPictures& priceFeedPictures() const { return m_pictures; }
-    // Scratch for the update time text, kept so the date part is built once a day.
-    DateTimeText& updateTimeText() { return m_updateTime; }
+    PriceRowListener* priceRowListener() const { return m_rows; }
 
     // The market's part of the log-on settings: the row counter back to 1, updates held ("S").
     void resetForLogon() {
@@ -75,9 +66,7 @@ private:
     SessionState& m_session;
     PriceFanOut m_listeners;
     SnapshotListener* m_snapshot = nullptr;
-    Grid* m_priceGrid = nullptr;
-    PriceFeedPictures m_pictures;
-    DateTimeText m_updateTime;
+    PriceRowListener* m_rows = nullptr;
 };
 
 // 'U' when the received ask or bid is above the stored one, 'S' when both are equal, else 'D'.
@@ -98,14 +87,14 @@ void Act_AddRateDict(qv::ErrorReporter& errors, qv::MarketData& market, const CF
                      qv::RecordTable& table);
 
 // A price update: applied only when PriceUpdateState is "A" and the contract is in RateDict.
-// Copies it into the stored record, writes the contract's row of the price window and tells the
-// deal window, order window and rate tile listeners. Faults propagate to the dispatcher's box.
+// Copies it into the stored record, tells the price window's row listener and then the deal window,
+// order window and rate tile listeners. Faults propagate to the dispatcher's box.
 // Returns the updated record in RateDict, or null when the update was not applied.
 const CFxRecord* Act_UpdatePriceRate(qv::MarketData& market, const CFxRecord& received,
                                      int16_t messageId = 50);
 
-// Message 49: when the status differs from the stored one, the contract cell of the price window
-// is redrawn for it and the stored status replaced.
+// Message 49: when the status differs from the stored one, the stored status is replaced and the
+// price window's row listener told, which redraws the contract cell.
 void Act_UpdateContractStatus(qv::MarketData& market, const CFxRecord& received);
 
 // Price updates apply from now on (the price window's load, the accepted re-log-on).

@@ -1,10 +1,14 @@
-// The price window's grid as the price routines see it: its columns, and the routines that colour
-// a row by price direction and mark a contract cell active or suspended. Shared by the price
-// window's load and by the price update, which writes the grid without knowing the window.
+// The price window's grid as the price routines see it: its columns, the routines that colour a row
+// by price direction and mark a contract cell active or suspended, and PriceFeedRows, the market's
+// row listener that keeps each price in its row as numbers (formatted only when a cell is shown).
+// Shared by the price window and by tests that drive a bare grid.
 #pragma once
 
 #include <QPixmap>
 #include <string_view>
+
+#include "market/price_listeners.h"
+#include "shell/grid_model.h"
 
 class QColor;
 
@@ -41,6 +45,28 @@ struct PriceFeedPictures {
     QPixmap active;
     QPixmap up;
     QPixmap down;
+};
+
+// The formats of the price cells that keep numbers: a rate with the contract's decimals (the
+// argument), and the update time.
+const CellFormat& rateCellFormat();
+const CellFormat& updateTimeCellFormat();
+
+// Draws the market's price updates into the price grid: the bid, ask and update time of an active or
+// suspended price, the high, low and closing of an active one, kept as numbers; the row's colours
+// and arrow by direction; the contract cell when the status changed. A record whose row is not in
+// the grid changes nothing.
+class PriceFeedRows : public PriceRowListener {
+public:
+    PriceFeedRows(Grid& grid, const ImageList& buttons) : m_grid(grid), m_pictures(buttons) {}
+    void onPriceRow(const CFxRecord& stored, char direction, bool statusChanged) override;
+    void onRowStatus(const CFxRecord& stored) override;
+
+private:
+    bool hasRow(int row) const;
+
+    Grid& m_grid;
+    PriceFeedPictures m_pictures;
 };
 
 // The colour the grid calls button shadow: the text of a suspended contract.

@@ -84,7 +84,7 @@ frmPriceFeed::frmPriceFeed(qv::MarketData& market, const qv::WordDict& words, co
 }
 
 frmPriceFeed::~frmPriceFeed() {
-    m_market.detachPriceFeed(m_grid);
+    m_market.removePriceRowListener(m_rows.get());
 }
 
 void frmPriceFeed::Form_Load() {
@@ -92,7 +92,9 @@ void frmPriceFeed::Form_Load() {
         disableCloseBox();
         m_grid->setRows(1);
         CAction::Act_LoadRateToGrid(m_errors, m_market, *m_grid, m_buttons);
-        m_market.attachPriceFeed(m_grid, m_buttons);
+        if (!m_rows)
+            m_rows = std::make_unique<qv::PriceFeedRows>(*m_grid, m_buttons);
+        m_market.setPriceRowListener(m_rows.get());
         placeTwips(kLeft, kTop, kWidth, kHeight);
         CAction::Act_Init_PriceFeed(m_errors, *this);
         CAction::Act_EnablePriceRateUpdate(m_market);

@@ -1,8 +1,11 @@
 // frmPriceFeed, the price window: every contract with its live bid, ask, high, low, direction
 // arrow and update time, suspended contracts marked. The main window creates it when the initial
-// load completes and shows it again from the menu; the price updates write its grid through the
-// market data. A double click on a row is announced for the deal window.
+// load completes and shows it again from the menu; once loaded it listens to the market's price
+// updates and keeps each row's prices as numbers, formatted only when painted. A double click on a
+// row is announced for the deal window.
 #pragma once
+
+#include <memory>
 
 #include "shell/child_frame.h"
 
@@ -11,6 +14,7 @@ class ErrorReporter;
 class Grid;
 class ImageList;
 class MarketData;
+class PriceFeedRows;
 class WordDict;
 }  // namespace qv
 
@@ -47,6 +51,7 @@ private:
     qv::ErrorReporter& m_errors;
     QString m_imgFolder;
     qv::Grid* m_grid;
+    std::unique_ptr<qv::PriceFeedRows> m_rows;  // the market's row listener while loaded
 };
 
 namespace CAction {

@@ -1,5 +1,5 @@
-// How the market announces prices to the layers above it. Each applied price update goes to the
-// listener slots in a fixed order: the deal window, the order window, the rate tiles, and after a
+// How the market announces prices to the layers above it. Each applied price update goes first to
+// the price window's row listener, then to the listener slots in a fixed order: the deal window, the order window, the rate tiles, and after a
 // price message 50 (once the initial load is done) the floating P&L. The dealing, rate monitor and
 // trading layers register themselves here; the market never includes their headers.
 #pragma once
@@ -55,6 +55,18 @@ public:
 
 private:
     std::array<PriceListener*, kSlots> m_slots{};
+};
+
+// The price window's part of a price update, told before the other listeners. The market keeps no
+// widget: whoever shows the contracts' rows registers here and draws the row from the stored record.
+class PriceRowListener {
+public:
+    virtual ~PriceRowListener() = default;
+    // A price update (42 during a reload, or 50) was applied; `stored` already holds it. `direction`
+    // is 'U', 'D' or 'S'; `statusChanged` says the record's status differs from the one it had.
+    virtual void onPriceRow(const CFxRecord& stored, char direction, bool statusChanged) = 0;
+    // Message 49 changed the stored record's status.
+    virtual void onRowStatus(const CFxRecord& stored) = 0;
 };
 
 // The rate monitor's part of the price snapshot: message 41 empties its contract-to-page

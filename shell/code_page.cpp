@@ -19,7 +19,29 @@ CodePage CodePage::forLanguageFile(const QString& fileName) {
 
 // Stateless: each call is one whole block, so a double-byte character cut off at the end is
 // dropped instead of being held back for a next call that never comes.
+namespace {
+
+// The terminal's code pages all read bytes below 0x80 as ASCII; a text of such bytes alone, as most
+// list cells are, needs no converter (building one per cell was most of what loading a list cost).
+bool asciiCompatible(const QByteArray& name) {
+    for (const char* known : {"windows-1252", "GBK", "GB18030", "GB2312", "Big5", "UTF-8", "ISO-8859-1"})
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool allAscii(const QByteArray& bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 QString CodePage::decode(const QByteArray& bytes) const {
+    if (allAscii(bytes) && asciiCompatible(m_name))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(m_name.constData(), QStringConverter::Flag::Stateless);
     if (decoder.isValid())
         return decoder(bytes);

@@ -164,8 +164,9 @@ void GridModel::setRedraw(bool on) {
 
 void GridModel::setText(int row, int col, const QString& text) {
     GridCell& c = at(row, col);
-    if (c.text == text)
+    if (!c.format && c.text == text)
         return;
+    c.format = nullptr;
     c.text = text;
     changed(row, col);
 }
@@ -217,7 +218,8 @@ bool widenLatin1Over(char16_t* out, const unsigned char* in, qsizetype n) {
 void GridModel::setTextLatin1(int row, int col, std::string_view text) {
     GridCell& c = at(row, col);
     const auto n = static_cast<qsizetype>(text.size());
-    bool differs = c.text.size() != n;
+    bool differs = c.text.size() != n || c.format;
+    c.format = nullptr;
     if (differs)
         c.text.resize(n);
     // One pass writes and compares; data() copies only when a view still shares the old text.
@@ -316,7 +318,7 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::cellData(const GridCell& c, int role) const {
     switch (role) {
         case Qt::DisplayRole:
-            return c.text;
+            return c.shownText();
         case Qt::ForegroundRole:
             return c.hasFore ? QVariant(QColor(c.fore)) : QVariant();
         case Qt::BackgroundRole:

@@ -1,6 +1,9 @@
 // The cell store behind every grid of the terminal: rows of cells with text, colours, font,
 // alignment and picture, addressed as the windows address them (row 0 is the header row, data rows
-// from 1). The price window and the list windows write into it; qv::Grid shows it. Data rows are
+// from 1). The price window and the list windows write into it; qv::Grid shows it. A cell holds
+// either its text or a number with the format that turns it into text when a view asks for it, so
+// a cell that changes many times between two paints, or is never on screen, is never formatted.
+// Data rows are
 // kept bottom first, so inserting at row 1, where every list adds its newest record, is an append,
 // and a row is found by plain indexing; each write tells the view about the one cell it changed.
 #pragma once
@@ -13,13 +16,27 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace qv {
 
+// Turns a number kept in a cell into the text shown. A format object outlives the grids using it
+// (the price window's formats are constants).
+class CellFormat {
+public:
+    virtual ~CellFormat() = default;
+    virtual QString text(double value, int arg) const = 0;
+};
+
 struct GridCell {
     QString text;
+    // When set, the cell shows format->text(value, arg) and `text` is not used.
+    const CellFormat* format = nullptr;
+    double value = 0;
+    int arg = 0;
     QRgb fore = 0;
     QRgb back = 0;
     bool hasFore = false;
@@ -30,6 +47,9 @@ struct GridCell {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment pictureAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     QPixmap picture;
+
+    // The text as shown: formatted now for a cell that keeps a number.
+    QString shownText() const { return format ? format->text(value, arg) : text; }
 };
 
 // Rows seen by Qt are the data rows only (grid row r is model row r - 1); row 0 is served as the
@@ -51,11 +71,24 @@ public:
     void removeRowAt(int index);
 
     const GridCell& cell(int row, int col) const;
+    // The cell's text as shown (formatted when it keeps a number).
+    QString text(int row, int col) const { return cell(row, col).shownText(); }
 
     void setText(int row, int col, const QString& text);
     // Writes single-byte text into the cell's own buffer; no allocation once the cell has held a
     // text as long. The price path writes through this.
     void setTextLatin1(int row, int col, std::string_view text);
+    // Keeps a number in the cell, to be formatted by `format` with `arg` only when a view shows it.
+    // The cell counts as changed when the number, the format or the argument differ (bit for bit).
+    void setValue(int row, int col, double value, int arg, const CellFormat* format) {
+        GridCell& c = at(row, col);
+        if (c.format == format && c.arg == arg && sameBits(c.value, value))
+            return;
+        c.format = format;
+        c.value = value;
+        c.arg = arg;
+        changed(row, col);
+    }
     void setForeColor(int row, int col, const QColor& color);
     void setBackColor(int row, int col, const QColor& color);
     // The text colour as an RGB triple, without a QColor: the price path colours four cells a tick,
@@ -111,6 +144,7 @@ private:
     }
     const GridCell& at(int row, int col) const { return const_cast<GridModel*>(this)->at(row, col); }
     [[noreturn]] static void throwOutOfRange();
+    static bool sameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
     // Grid row r (1 and up) is stored at size - r.
     Row& dataRow(int row) { return m_rows[m_rows.size() - static_cast<size_t>(row)]; }
     const Row& dataRow(int row) const { return m_rows[m_rows.size() - static_cast<size_t>(row)]; }

@@ -13,7 +13,7 @@ int G_SearchGrid_All(ErrorReporter& errors, int32_t number, const GridModel& gri
             return;
         for (int i = 1; i <= rows - 2; ++i) {
             bool ok = false;
-            const qlonglong value = grid.cell(i, 0).text.trimmed().toLongLong(&ok);
+            const qlonglong value = grid.text(i, 0).trimmed().toLongLong(&ok);
             if (!ok)
                 throw TerminalFault("Type mismatch: the first cell of row " + std::to_string(i) +
                                     " is not a whole number");

@@ -26,6 +26,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const GridCell& c = m_model.cell(index.row() + 1, index.column());
+        // Only here, for a cell being painted, is a kept number turned into its text.
+        const QString text = c.shownText();
         const QRect r = option.rect;
         painter->save();
         if (c.hasBack)
@@ -43,24 +45,24 @@ public:
             painter->drawPixmap(place, c.picture);
             // A picture at the left edge keeps the text beside it rather than under it; a text too
             // wide for what is left keeps its end in view and runs over the picture's right side.
-            if ((c.pictureAlignment & Qt::AlignLeft) && !c.text.isEmpty()) {
+            if ((c.pictureAlignment & Qt::AlignLeft) && !text.isEmpty()) {
                 const QFont& font = c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex);
                 const int beside = inner.right() - place.right() - 2;
-                if (QFontMetrics(font).horizontalAdvance(c.text) <= beside) {
+                if (QFontMetrics(font).horizontalAdvance(text) <= beside) {
                     inner.setLeft(place.right() + 2);
                 } else {
                     alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
                 }
             }
         }
-        if (!c.text.isEmpty()) {
+        if (!text.isEmpty()) {
             painter->setFont(c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex));
             const bool enabled = option.state & QStyle::State_Enabled;
             painter->setPen(
                 c.hasFore && enabled
                     ? QColor(c.fore)
                     : option.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-            painter->drawText(inner, static_cast<int>(alignment) | Qt::TextSingleLine, c.text);
+            painter->drawText(inner, static_cast<int>(alignment) | Qt::TextSingleLine, text);
         }
         painter->restore();
     }

@@ -27,9 +27,12 @@ public:
     void insertRow(int index) { m_model->insertRowAt(index); }
     void removeRow(int index) { m_model->removeRowAt(index); }
 
-    QString text(int row, int col) const { return m_model->cell(row, col).text; }
+    QString text(int row, int col) const { return m_model->text(row, col); }
     void setText(int row, int col, const QString& text) { m_model->setText(row, col, text); }
     void setTextLatin1(int row, int col, std::string_view text) { m_model->setTextLatin1(row, col, text); }
+    void setValue(int row, int col, double value, int arg, const CellFormat* format) {
+        m_model->setValue(row, col, value, arg, format);
+    }
     // An invalid colour for a cell that takes the grid's own.
     QColor foreColor(int row, int col) const;
     QColor backColor(int row, int col) const;

@@ -185,6 +185,10 @@ RecordTable& RecordTable::operator=(RecordTable&&) noexcept = default;
 RecordTable::~RecordTable() = default;
 
 int RecordTable::findColumn(std::string_view name) const {
+    // Callers name columns as they are defined almost always: that needs no lower-cased copy.
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name == name)
+            return static_cast<int>(i);
     const auto it = m_columnByName.find(lowerCase(trimBlanks(name)));
     return it == m_columnByName.end() ? -1 : it->second;
 }

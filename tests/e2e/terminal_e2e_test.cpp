@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/terminal.h"
+#include "market/price_feed_grid.h"
 #include "shell/grid_view.h"
 #include "tests/e2e/demo_server_process.h"
 

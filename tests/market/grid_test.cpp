@@ -181,3 +181,55 @@ TEST_F(GridTest, ManyInsertsAtRow1KeepOrder) {
     EXPECT_EQ(grid.text(5000, 0), "0");
     EXPECT_EQ(grid.model()->data(grid.model()->index(4999, 0)).toString(), "0");
 }
+
+namespace {
+
+// Counts its calls, to show when a kept number is turned into text.
+class CountingFormat : public CellFormat {
+public:
+    QString text(double value, int arg) const override {
+        ++calls;
+        return QString::number(value, 'f', arg);
+    }
+    mutable int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(GridTest, AKeptNumberIsFormattedOnlyWhenAskedForAndReplacedByAText) {
+    CountingFormat format;
+    grid.setRows(3);
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 100; ++i)
+        grid.setValue(1, 1, 1.0 + i / 1000.0, 4, &format);
+    EXPECT_EQ(format.calls, 0);
+    EXPECT_EQ(changed.count(), 100);
+    grid.setValue(1, 1, 1.099, 4, &format);
+    EXPECT_EQ(changed.count(), 100) << "the same number announces nothing";
+    grid.setValue(1, 1, 1.099, 2, &format);
+    EXPECT_EQ(changed.count(), 101) << "another argument is another text";
+
+    EXPECT_EQ(grid.text(1, 1), "1.10");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), "1.10");
+    EXPECT_EQ(format.calls, 2);
+
+    grid.setText(1, 1, "plain");
+    EXPECT_EQ(grid.text(1, 1), "plain");
+    grid.setValue(1, 1, 2.5, 1, &format);
+    grid.setTextLatin1(1, 1, "plain");
+    EXPECT_EQ(grid.text(1, 1), "plain") << "a text over a number, even the one it held before";
+    EXPECT_EQ(format.calls, 2);
+}
+
+TEST_F(GridTest, PaintingFormatsTheVisibleRowsOnly) {
+    CountingFormat format;
+    grid.setRows(1001);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (int row = 1; row <= 1000; ++row)
+        grid.setValue(row, 1, row, 0, &format);
+    grid.viewport()->repaint();
+    EXPECT_GT(format.calls, 0) << "the rows on screen are painted";
+    EXPECT_LT(format.calls, 100) << "the rows below the view are never formatted";
+}

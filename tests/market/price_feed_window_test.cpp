@@ -168,7 +168,7 @@ TEST_F(PriceFeedWindow, CloseButtonHidesAndShowingAgainKeepsRowsAndColours) {
     w.deliver(50, priceBody({.code = "EURUSD", .bid = 1.1, .ask = 1.1005}));
     QTest::mouseClick(window->btnClose(), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(w.market.priceGrid(), &grid()) << "hidden, the window still takes the updates";
+    EXPECT_NE(w.market.priceRowListener(), nullptr) << "hidden, the window still takes the updates";
     w.deliver(50, priceBody({.code = "EURUSD", .bid = 1.0, .ask = 1.0005}));
 
     window->show();
@@ -192,7 +192,7 @@ TEST_F(PriceFeedWindow, DoubleClickOnARowIsAnnounced) {
 TEST_F(PriceFeedWindow, ClosingTheWindowDetachesItFromTheUpdates) {
     loadAndShow();
     window.reset();
-    EXPECT_EQ(w.market.priceGrid(), nullptr);
+    EXPECT_EQ(w.market.priceRowListener(), nullptr);
     w.deliver(50, priceBody({.code = "EURUSD", .bid = 1.1, .ask = 1.1005}));
     EXPECT_DOUBLE_EQ(w.market.RateDict.find("EURUSD")->Bid(), 1.1);
     EXPECT_TRUE(w.faults.empty());

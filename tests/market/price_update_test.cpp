@@ -52,7 +52,7 @@ public:
     std::vector<std::string> events;
 };
 
-// A loaded market with the price grid attached, as after the price window's load.
+// A loaded market drawing its rows into a price grid, as after the price window's load.
 class PriceUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,7 +67,7 @@ protected:
                 {.code = "USDJPY", .bid = 130.10, .ask = 130.15, .decimals = 2, .status = 'S'}});
         grid.setCols(PriceFeedCol::Count);
         grid.setRows(3);
-        w.market.attachPriceFeed(&grid, buttons);
+        w.market.setPriceRowListener(&rows);
         CAction::Act_EnablePriceRateUpdate(w.market);
         for (auto slot :
              {PriceSlot::DealWindow, PriceSlot::OrderWindow, PriceSlot::RateTiles, PriceSlot::FloatingPL}) {
@@ -84,6 +84,7 @@ protected:
     WiredMarket w;
     ImageList buttons = testButtons();
     Grid grid;
+    PriceFeedRows rows{grid, buttons};
     CallLog log;
     std::vector<std::unique_ptr<SlotListener>> listeners;
 };
