@@ -107,6 +107,10 @@ public:
     RateMonitor& rateMonitor() { return m_rateMonitor; }
     frmRateMonList* rateMonList() const { return m_rateMonList.get(); }
     DeskParts& desk() { return *m_desk; }
+    // The receive path, for the fuzz target that hands it bytes as the socket would.
+    ReceiveFramer& framer() { return m_framer; }
+    const MessageDispatcher& dispatcher() const { return m_dispatcher; }
+    bool connected() const { return m_socket.state() == ClientSocket::State::Connected; }
 
 private:
     void wireSessionToMainWindow();
