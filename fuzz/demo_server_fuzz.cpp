@@ -35,6 +35,7 @@ const DemoData& demoData() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+    qv::fuzz::quietQt();
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
     static QCoreApplication app(qtArgc, qtArgv);

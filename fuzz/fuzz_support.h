@@ -31,6 +31,12 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Qt's warnings (a write to a socket a dropped client no longer has, a plugin's notes) would
+// flood a run of millions of inputs; a sanitizer report still goes to standard error.
+inline void quietQt() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+}
+
 inline QByteArray bytesOf(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }

@@ -126,9 +126,12 @@ public:
         QDir().mkpath(folder + QStringLiteral("/demo_server"));
         QDir().mkpath(folder + QStringLiteral("/terminal"));
     }
+    // Each step after the first is a session of its own for the demo server target, so its
+    // client bytes start with the log-on.
+    void setClientPrefix(const QByteArray& bytes) { m_clientPrefix = bytes; }
     // One step: the client's bytes and the server's, each behind a control byte.
     void step(const char* name, Client& client, char serverControl = '\0', char clientControl = '\0') {
-        write(QStringLiteral("/demo_server/"), name, clientControl + client.takeSent());
+        write(QStringLiteral("/demo_server/"), name, clientControl + m_clientPrefix + client.takeSent());
         write(QStringLiteral("/terminal/"), name, serverControl + client.takeReceived());
     }
     void write(const QString& sub, const char* name, const QByteArray& bytes) {
@@ -142,6 +145,7 @@ public:
 
 private:
     QString m_folder;
+    QByteArray m_clientPrefix;
 };
 
 QByteArray logonBody(const char* user, const char* password) {
@@ -183,6 +187,7 @@ void record(DemoServer& server, Seeds& seeds) {
         c.waitFor(end);
     }
     seeds.step("logon_and_load", c);
+    seeds.setClientPrefix(header(msg::Logon, 26) + logonBody("DEMO01", "demo1"));
 
     for (int i = 0; i < 6; ++i)
         server.tick();

@@ -196,6 +196,7 @@ Harness* harness = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qv::fuzz::quietQt();
     qv::prepareEmbeddedBrowser();
     // Qt gets the program name only: libFuzzer's options are not Qt's.
     static int qtArgc = 1;
