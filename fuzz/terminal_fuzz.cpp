@@ -201,8 +201,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     // Qt gets the program name only: libFuzzer's options are not Qt's.
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
-    static QApplication app(qtArgc, qtArgv);
-    // Lives for the whole run; destroyed before the application object at exit.
+    // The application object outlives everything: destroyed among the exit handlers, it would run
+    // the embedded browser's clean-up after Qt's thread storage has gone.
+    new QApplication(qtArgc, qtArgv);
+    // Lives for the whole run; the terminal and the server are taken down at exit.
     static Harness instance;
     harness = &instance;
     return 0;
