@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -82,11 +83,6 @@ public:
         logOn();
     }
 
-    ~Harness() {
-        if (!m_reportPath.isEmpty())
-            writeReport();
-    }
-
     void feed(const uint8_t* data, size_t size, size_t chunk) {
         if (!ready())
             logOn();
@@ -107,10 +103,11 @@ public:
             closeBoxes();
     }
 
-private:
     // Which identifiers with a handler the inputs delivered whole, for scripts/fuzz (QV_FUZZ_REPORT
     // names the file): a framer of its own sees the same bytes the terminal's does.
     void writeReport() const {
+        if (m_reportPath.isEmpty())
+            return;
         std::vector<int16_t> registered;
         for (int id = 0; id < 32768; ++id)
             if (m_terminal->dispatcher().handles(static_cast<int16_t>(id)))
@@ -129,6 +126,7 @@ private:
                        .toUtf8());
     }
 
+private:
     bool ready() const {
         const qv::SessionState& s = m_terminal->state();
         return s.LoggedOn && s.InitialLoadDone && !s.ReconnectingFlag && m_terminal->connected();
@@ -201,12 +199,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     // Qt gets the program name only: libFuzzer's options are not Qt's.
     static int qtArgc = 1;
     static char* qtArgv[] = {(*argv)[0], nullptr};
-    // The application object outlives everything: destroyed among the exit handlers, it would run
-    // the embedded browser's clean-up after Qt's thread storage has gone.
+    // The application, the terminal and the server live until the process ends and are never
+    // destroyed: taken down among the exit handlers, their windows would reach Qt's thread storage
+    // after it has gone. They stay reachable, so the leak check does not count them.
     new QApplication(qtArgc, qtArgv);
-    // Lives for the whole run; the terminal and the server are taken down at exit.
-    static Harness instance;
-    harness = &instance;
+    harness = new Harness;
+    std::atexit([] { harness->writeReport(); });
     return 0;
 }
 
