@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     static const QString path = lang + QStringLiteral("/DefinFuzz.dat");
     static const char* const pages[] = {"windows-1252", "GBK", "Big5"};
-    const qv::CodePage codePage(QByteArray(pages[data[0] % 3]));
+    const qv::CodePage codePage{QByteArray(pages[data[0] % 3])};
     const QByteArray file = qv::fuzz::bytesOf(data + 1, size - 1);
     qv::fuzz::writeFile(path, file);
 
