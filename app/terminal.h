@@ -122,6 +122,10 @@ public:
     // The replayed connection in a replay, else null; the trace being written, else null.
     ReplaySocket* replay() const { return m_replay; }
     const WireTraceFile* wireTrace() const { return m_trace.get(); }
+    // The receive path, for the fuzz target that hands it bytes as the socket would.
+    ReceiveFramer& framer() { return m_framer; }
+    const MessageDispatcher& dispatcher() const { return m_dispatcher; }
+    bool connected() const { return m_socket.state() == ClientSocket::State::Connected; }
 
 private:
     void wireSessionToMainWindow();

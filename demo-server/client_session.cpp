@@ -88,8 +88,11 @@ void ClientSession::onReadyRead() {
     if (m_closing)
         return;
     m_idle.start();
-    const QByteArray data = m_socket->readAll();
-    if (data.isEmpty())
+    receive(m_socket->readAll());
+}
+
+void ClientSession::receive(const QByteArray& data) {
+    if (m_closing || data.isEmpty())
         return;
     if (m_awaitingProxy) {
         m_proxyBuffer += data;

@@ -40,6 +40,8 @@ public:
     void deliver(const BookEvent& event);
     // Ends the session once: graceful lets queued bytes go first, otherwise the socket is cut.
     void close(const QString& reason, bool graceful);
+    // The bytes one read of the socket brought, in order; the fuzz target hands them in directly.
+    void receive(const QByteArray& data);
 
 signals:
     void closed(ClientSession* session);

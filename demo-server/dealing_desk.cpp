@@ -1032,8 +1032,10 @@ void DealingDesk::seedStartingBook(ClientBook& b, uint64_t seed) {
         o.triggerSign = orderSign(c.contractType(), side, type == "Stop" ? 'S' : 'L');
         return o;
     };
+    // The day's end is captured as a time: clang before 16 cannot capture a structured binding.
+    const QTime dayEnd(endHour, endMinute);
     const auto dayOrderExpiry = [&](const QDate& day) {
-        return toOleDate(QDateTime(day.addDays(1), QTime(endHour, endMinute)).addSecs(-1));
+        return toOleDate(QDateTime(day.addDays(1), dayEnd).addSecs(-1));
     };
 
     // History: three round trips on earlier days, one of them from an executed order, plus a
