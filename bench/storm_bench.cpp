@@ -303,7 +303,7 @@ int main(int argc, char** argv) {
         }
 
         // Every window of the storm.
-        qv::frmMain& window = terminal.mainWindow();
+        frmMain& window = terminal.mainWindow();
         window.menuItem(QString(qv::menu::InactiveTrade))->trigger();
         window.menuItem(QString(qv::menu::InactiveOrders))->trigger();
         window.menuItem(QString(qv::menu::RateMonitorMaster))->trigger();

@@ -145,7 +145,7 @@ private:
             return;
         }
         closeBoxes();
-        qv::frmMain& main = m_terminal->mainWindow();
+        frmMain& main = m_terminal->mainWindow();
         emit main.mnuDisconnect_Click();
         emit main.mnuLogin_Click();
         auto* dialog = main.findChild<QWidget*>(QStringLiteral("frmLogin"));
@@ -162,7 +162,7 @@ private:
 
     // The windows the handlers of the steady state update, as the user opens them.
     void openWindows() {
-        qv::frmMain& main = m_terminal->mainWindow();
+        frmMain& main = m_terminal->mainWindow();
         emit main.mnuRatePrice_Click();
         emit main.mnuActiveTrade_Click();
         emit main.mnuInactiveTrade_Click();
