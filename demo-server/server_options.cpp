@@ -113,8 +113,8 @@ bool parseServerOptions(const QStringList& arguments, const QString& defaultData
         return false;
     o->updatesPerSecond = static_cast<int>(v);
     o->generatedAccounts.clear();
-    for (const QString& spec : parser.values(generate)) {
-        const QStringList parts = spec.split(':');
+    for (const QString& request : parser.values(generate)) {
+        const QStringList parts = request.split(':');
         GeneratedAccount account;
         bool ok = parts.size() == 4;
         account.clientCode = ok ? parts[0].trimmed().toUpper() : QString();
@@ -129,7 +129,7 @@ bool parseServerOptions(const QStringList& arguments, const QString& defaultData
         if (!ok) {
             *message = "--generate-account must be CODE:trades:orders:positions (a code of at most 10 "
                        "letters and digits, counts from 0 to 100000): " +
-                       spec;
+                       request;
             return false;
         }
         o->generatedAccounts.push_back(account);
