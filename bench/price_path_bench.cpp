@@ -158,6 +158,7 @@ struct Times {
 };
 struct Summary {
     Times framer;
+    Times framerWithEvents;  // the framer alone, returning to the event loop after each read
     Times full;
     Times unpainted;
     Times dealWindow;      // with the floating P&L pass over 1,000 positions and twelve tiles
@@ -183,8 +184,11 @@ void BM_FramerOnly(benchmark::State& state) {
                                                       {}});
     framer.setRandomSource([] { return 0.25; });
     framer.reset(qv::ReceiveFramer::kExpectHeader);
+    // The second variant returns to the event loop after each read as the full path does, with
+    // nothing to paint: what the loop's turn itself costs, the floor under the full path.
+    const bool events = state.range(0) != 0;
     for (auto _ : state)
-        feedStream(framer, stream);
+        feedStream(framer, stream, events);
     benchmark::DoNotOptimize(messages);
     state.SetItemsProcessed(state.iterations() * kUpdates);
 }
@@ -434,7 +438,9 @@ public:
             const double perUnit = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit) / kUpdates;
             const Times times{run.GetAdjustedCPUTime() * perUnit, run.GetAdjustedRealTime() * perUnit};
             const std::string name = run.benchmark_name();
-            if (name.rfind("BM_FramerOnly", 0) == 0)
+            if (name.rfind("BM_FramerOnly/1", 0) == 0)
+                summary->framerWithEvents = times;
+            else if (name.rfind("BM_FramerOnly", 0) == 0)
                 summary->framer = times;
             else if (name.rfind("BM_FullPath/0", 0) == 0)
                 summary->unpainted = times;
@@ -452,7 +458,7 @@ public:
 
 }  // namespace
 
-BENCHMARK(BM_FramerOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_FramerOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 BENCHMARK(BM_FullPath)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_DealWindowPath)
     ->Args({1, 1})
@@ -483,6 +489,14 @@ int main(int argc, char** argv) {
     std::printf("price_path_ns_per_update: %.1f cpu, %.1f wall (framer alone: %.1f cpu, %.1f wall)\n",
                 s.full.cpuNs, s.full.wallNs, s.framer.cpuNs, s.framer.wallNs);
     std::printf("price_path_time_vs_framer_wall: %.1f\n", s.full.wallNs / s.framer.wallNs);
+    if (s.framerWithEvents.cpuNs > 0) {
+        // The best ratio any work per update could reach with one turn of the event loop per read.
+        std::printf("price_path_event_loop_ns_per_update: %.1f cpu (framer with the event loop: %.1f)\n",
+                    s.framerWithEvents.cpuNs - s.framer.cpuNs, s.framerWithEvents.cpuNs);
+        std::printf("price_path_event_loop_floor_vs_framer: %.4f\n", s.framer.cpuNs / s.framerWithEvents.cpuNs);
+        std::printf("price_path_own_time_vs_framer: %.1f (the full path less the event loop's turns)\n",
+                    (s.full.cpuNs - (s.framerWithEvents.cpuNs - s.framer.cpuNs)) / s.framer.cpuNs);
+    }
     if (s.unpainted.cpuNs > 0)
         std::printf("price_path_unpainted_time_vs_framer: %.1f\n", s.unpainted.cpuNs / s.framer.cpuNs);
     if (s.dealWindow.cpuNs > 0 && s.dealWindowOnly.cpuNs > 0) {
