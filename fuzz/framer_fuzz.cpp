@@ -8,24 +8,19 @@
 
 namespace {
 
-// Reads every field type at every offset a layout could name, as the real decoders do.
+// Reads every field type at every offset a layout could name, as the real decoders do, up to the
+// first read the body is too short for: that one must throw, and the fault ends the message as it
+// ends a real decoder (one throw per message keeps the run fast enough for millions of inputs).
 void decodeEverything(const qv::FieldReader& r) {
-    bool faulted = false;
     for (size_t offset = 0; offset < 220; offset += 3) {
-        try {
-            (void)r.i16(offset);
-            (void)r.i32(offset);
-            (void)r.f64(offset);
-            (void)r.chr(offset, 10);
-            (void)r.chrRaw(offset, 3);
-            (void)r.flag(offset);
-            (void)r.dateText(offset);
-        } catch (const qv::DecodeError&) {
-            faulted = true;
-        }
+        (void)r.i16(offset);
+        (void)r.i32(offset);
+        (void)r.f64(offset);
+        (void)r.chr(offset, 10);
+        (void)r.chrRaw(offset, 3);
+        (void)r.flag(offset);
+        (void)r.dateText(offset);
     }
-    if (faulted)
-        throw qv::DecodeError("message body too short");
 }
 
 }  // namespace

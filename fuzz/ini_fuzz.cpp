@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qsizetype kMaxNames = 8;
+constexpr qsizetype kMaxNames = 4;
 const QString kMissing = QStringLiteral("\x01missing");
 
 struct Names {

@@ -142,7 +142,11 @@ std::optional<QByteArray> readAllBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
         return std::nullopt;
-    QByteArray bytes = file.read(kMaxFileBytes + 1);
+    // Read what the file holds, not a buffer of the largest size allowed: this runs on every
+    // call. One byte more than its size shows a file that grew since it was opened.
+    QByteArray bytes = file.read(file.size() + 1);
+    if (bytes.size() > file.size() && !file.atEnd())
+        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
     if (bytes.size() > kMaxFileBytes)
         return std::nullopt;
     if (file.error() != QFileDevice::NoError)
