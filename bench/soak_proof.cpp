@@ -1,69 +1,27 @@
 // The soak: the terminal, as the program builds it (offscreen), logged on to the demo server (a
-// process of its own, so this process holds only the terminal) serving 100 contracts at about 5,000
+// process of its own, so this process holds only the terminal) serving 100 contracts at 5,000
 // price updates a second, with every window open: the price window, the five lists, the client
 // enquiry, the rate monitor list with 100 tiles, the journal, the deal window, the order window and
 // the change password window. After a warm-up the resident memory is sampled once a minute and at
 // the end; the last line, rss_growth_mb, is its growth from the end of the warm-up. Goal: under 5 MB
 // over ten minutes.
 //
-//   bench_soak [--seconds N (600)] [--warmup N (60, at most a fifth of N)] [--tick-ms MS (10)]
-#include <unistd.h>
-
+//   bench_soak [--seconds N (600)] [--warmup N (60, at most a fifth of N)] [--updates-per-second N (5000)]
 #include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/whole_terminal.h"
 #include "shell/grid_view.h"
+#include "tests/e2e/demo_server_process.h"
 #include "tests/e2e/terminal_fixture.h"
 
 namespace {
 
 constexpr int kContracts = 100;
-
-double residentMb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                             : 0;
-}
-
-// The demo contracts, then more of the same kind up to 100, all on page 1 of the user's rate monitor.
-bool writeContracts(const QString& demoFile, const QString& contractsFile, const QString& pageFile) {
-    QFile demo(demoFile);
-    if (!demo.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray contracts;
-    QByteArray pages;
-    int count = 0;
-    bool inContracts = false;
-    for (const QByteArray& line : demo.readAll().split('\n')) {
-        contracts += line + '\n';
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed == "[contracts]") {
-            inContracts = true;
-            continue;
-        }
-        if (inContracts && !trimmed.isEmpty() && !trimmed.startsWith('#')) {
-            pages += "[" + trimmed.split('|').first() + "]\r\nVirtualPage=.P1\r\n";
-            ++count;
-        }
-    }
-    for (int i = count; i < kContracts; ++i) {
-        const QByteArray code = "Q" + QByteArray::number(i).rightJustified(2, '0');
-        const QByteArray mid = QByteArray::number(0.8 + i * 0.01, 'f', 4);
-        contracts += code + "USD|1|100000|" + code + "|" + code + "|USD|1|4|" + QByteArray::number(i + 1) +
-                     "||1|20|2000|" + mid + "|3|1.5|1000\n";
-        pages += "[" + code + "USD]\r\nVirtualPage=.P1\r\n";
-    }
-    return qv::e2e::writeBytes(contractsFile, contracts) && qv::e2e::writeBytes(pageFile, pages);
-}
 
 int fail(const char* why) {
     std::fprintf(stderr, "bench_soak: %s\n", why);
@@ -93,15 +51,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int seconds = 600;
     int warmup = 60;
-    int tickMs = 10;
+    int pace = 5000;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--seconds"))
             seconds = std::max(2, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--warmup"))
             warmup = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--tick-ms"))
-            tickMs = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--updates-per-second"))
+            pace = std::max(1, args[i + 1].toInt());
     }
     warmup = std::clamp(warmup, 1, std::max(1, seconds / 5));
 
@@ -110,28 +68,20 @@ int main(int argc, char** argv) {
     if (!folder.prepare(bin))
         return fail("lang/ and IMG/ must stand beside the program");
     const QString contracts = folder.file(QStringLiteral("contracts.txt"));
-    if (!writeContracts(bin + QStringLiteral("/demo/contracts.txt"), contracts,
-                        folder.file(QStringLiteral("QV-RateMonitor-DEMO01.ini"))))
+    if (!qv::bench::writeContracts(bin + QStringLiteral("/demo/contracts.txt"), contracts,
+                                   folder.file(QStringLiteral("QV-RateMonitor-DEMO01.ini")), kContracts,
+                                   kContracts))
         return fail("cannot write the contracts");
 
-    QProcess server;
-    server.setProgram(bin + QStringLiteral("/quorvane-demo-server"));
-    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                         QStringLiteral("5"), QStringLiteral("--no-suspend"), QStringLiteral("--tick-ms"),
-                         QString::number(tickMs), QStringLiteral("--contracts"), contracts});
-    server.start();
-    if (!server.waitForStarted(5000))
-        return fail("the demo server did not start");
-    QByteArray out;
-    for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-        server.waitForReadyRead(100);
-        out += server.readAllStandardOutput();
-    }
-    const auto match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(out);
-    if (!match.hasMatch())
-        return fail("the demo server did not report its port");
-    server.setStandardOutputFile(QProcess::nullDevice());
-    if (!folder.writeLogin(static_cast<quint16>(match.captured(1).toUInt()), QStringLiteral("DEMO01")))
+    qv::DemoServerProcess server;
+    const quint16 port =
+        server.start(0, {QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--no-suspend"),
+                         QStringLiteral("--updates-per-second"), QString::number(pace),
+                         QStringLiteral("--contracts"), contracts});
+    if (port == 0)
+        return fail("the demo server did not start or did not report its port");
+    server.discardOutput();
+    if (!folder.writeLogin(port, QStringLiteral("DEMO01")))
         return fail("cannot write login.txt");
 
     int status = 0;
@@ -156,7 +106,7 @@ int main(int argc, char** argv) {
         QElapsedTimer clock;
         clock.start();
         qv::e2e::runEvents(warmup * 1000);
-        const double base = residentMb();
+        const double base = qv::bench::residentMb();
         const quint64 heardAtBase = terminal.rateMonitor().updatesHeard();
         std::printf("soak_rss_after_warmup_mb: %.1f (warm-up %d s, %llu updates)\n", base, warmup,
                     static_cast<unsigned long long>(heardAtBase - heardBefore));
@@ -165,7 +115,7 @@ int main(int argc, char** argv) {
             const int step = std::min(60, seconds - elapsed);
             qv::e2e::runEvents(step * 1000);
             elapsed += step;
-            const double now = residentMb();
+            const double now = qv::bench::residentMb();
             peak = std::max(peak, now);
             std::printf("soak_rss_mb: %.1f at %d s\n", now, elapsed);
             std::fflush(stdout);
@@ -178,9 +128,7 @@ int main(int argc, char** argv) {
             status = fail("the terminal is no longer Ready");
         if (rate < 1000)
             status = fail("the prices did not flow");
-        std::printf("rss_growth_mb: %.1f\n", residentMb() - base);
+        std::printf("rss_growth_mb: %.1f\n", qv::bench::residentMb() - base);
     }
-    server.terminate();
-    server.waitForFinished(3000);
     return status;
 }

@@ -14,118 +14,26 @@
 //               [--book TRADES:ORDERS:POSITIONS]   (a smaller book for profiling; the figures are for
 //                                                   the default 10000:10000:1000)
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
-#include <QPushButton>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 #include "app/terminal.h"
+#include "bench/whole_terminal.h"
 #include "market/price_feed_grid.h"
 #include "shell/grid_view.h"
+#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_fixture.h"
 
 namespace {
 
 constexpr int kContracts = 100;
 constexpr int kTiles = 30;
 const QString kAccount = QStringLiteral("STORM01");
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-// Resident memory in megabytes, from /proc/self/status.
-double residentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void runEvents(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        runEvents(5);
-    }
-    return true;
-}
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The demo contracts, then more of the same kind up to 100; the first 30 on page 1 of the account's
-// rate monitor.
-bool writeContracts(const QString& demoFile, const QString& contractsFile, const QString& pageFile) {
-    QFile demo(demoFile);
-    if (!demo.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray contracts;
-    QByteArray pages;
-    int count = 0;
-    bool inContracts = false;
-    const auto onPage = [&](const QByteArray& code) {
-        if (count++ < kTiles)
-            pages += "[" + code + "]\r\nVirtualPage=.P1\r\n";
-    };
-    for (const QByteArray& line : demo.readAll().split('\n')) {
-        contracts += line + '\n';
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed == "[contracts]") {
-            inContracts = true;
-            continue;
-        }
-        if (inContracts && !trimmed.isEmpty() && !trimmed.startsWith('#'))
-            onPage(trimmed.split('|').first());
-    }
-    for (int i = count; i < kContracts; ++i) {
-        const QByteArray code = "Q" + QByteArray::number(i).rightJustified(2, '0');
-        const QByteArray mid = QByteArray::number(0.8 + i * 0.01, 'f', 4);
-        contracts += code + "USD|1|100000|" + code + "|" + code + "|USD|1|4|" + QByteArray::number(i + 1) +
-                     "||1|20|2000|" + mid + "|3|1.5|1000\n";
-        onPage(code + "USD");
-    }
-    return writeFile(contractsFile, contracts) && writeFile(pageFile, pages);
-}
 
 int fail(const char* why) {
     std::fprintf(stderr, "bench_storm: %s\n", why);
@@ -218,51 +126,31 @@ int main(int argc, char** argv) {
     }
 
     const QString bin = QCoreApplication::applicationDirPath();
-    QTemporaryDir dir;
-    if (!dir.isValid() || !copyFolder(bin + QStringLiteral("/lang"), dir.filePath(QStringLiteral("lang"))) ||
-        !copyFolder(bin + QStringLiteral("/IMG"), dir.filePath(QStringLiteral("IMG"))))
+    qv::e2e::ScratchProgramFolder folder;
+    if (!folder.prepare(bin))
         return fail("lang/ and IMG/ must stand beside the program");
-    const QString contracts = dir.filePath(QStringLiteral("contracts.txt"));
-    if (!writeContracts(bin + QStringLiteral("/demo/contracts.txt"), contracts,
-                        dir.filePath(QStringLiteral("QV-RateMonitor-%1.ini").arg(kAccount))))
+    const QString contracts = folder.file(QStringLiteral("contracts.txt"));
+    if (!qv::bench::writeContracts(bin + QStringLiteral("/demo/contracts.txt"), contracts,
+                                   folder.file(QStringLiteral("QV-RateMonitor-%1.ini").arg(kAccount)),
+                                   kContracts, kTiles))
         return fail("cannot write the contracts");
 
-    QProcess server;
-    server.setProgram(bin + QStringLiteral("/quorvane-demo-server"));
-    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                         QStringLiteral("5"), QStringLiteral("--no-suspend"),
-                         QStringLiteral("--updates-per-second"), QString::number(pace),
-                         QStringLiteral("--contracts"), contracts, QStringLiteral("--generate-account"),
-                         kAccount + QLatin1Char(':') + book});
-    server.start();
-    if (!server.waitForStarted(5000))
-        return fail("the demo server did not start");
-    QByteArray out;
-    for (int i = 0; i < 100 && !out.contains('\n'); ++i) {
-        server.waitForReadyRead(100);
-        out += server.readAllStandardOutput();
-    }
-    const auto match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(out);
-    if (!match.hasMatch())
-        return fail("the demo server did not report its port");
-    server.setStandardOutputFile(QProcess::nullDevice());
-    if (!writeFile(dir.filePath(QStringLiteral("login.txt")),
-                   QStringLiteral(
-                       "[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
-                       "ConnectThruProxy=0\r\n[ClientLogon]\r\nLogon=%2\r\n")
-                       .arg(match.captured(1), kAccount)
-                       .toLatin1()))
+    qv::DemoServerProcess server;
+    const quint16 port = server.start(
+        0, {QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--no-suspend"),
+            QStringLiteral("--updates-per-second"), QString::number(pace), QStringLiteral("--contracts"),
+            contracts, QStringLiteral("--generate-account"), kAccount + QLatin1Char(':') + book});
+    if (port == 0)
+        return fail("the demo server did not start or did not report its port");
+    server.discardOutput();
+    if (!folder.writeLogin(port, kAccount))
         return fail("cannot write login.txt");
 
     int status = 0;
     {
-        qv::Terminal terminal(qv::ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal.start();
-        QWidget* login = terminal.mainWindow().findChild<QWidget*>(QStringLiteral("frmLogin"));
-        auto* password = login ? login->findChild<QLineEdit*>(QStringLiteral("txtPassword")) : nullptr;
-        auto* ok = login ? login->findChild<QPushButton*>(QStringLiteral("cmdOK")) : nullptr;
-        if (!password || !ok)
-            return fail("no log-on dialog");
+        qv::e2e::TerminalRun run;
+        run.create(folder.path());
+        qv::Terminal& terminal = run.terminal();
 
         // 15 is handled from Act_Init_Setting on; the windows are shown once 84 has been handled and
         // the events it posted (the lists' layout and first paint) have run.
@@ -278,13 +166,14 @@ int main(int argc, char** argv) {
                     readyNs = sinceAccepted.nsecsElapsed();
             });
         });
-        password->setText(kAccount.toLower());
-        ok->click();
+        if (!run.logOn(kAccount.toLower()))
+            return fail("no log-on dialog");
         const qv::SessionState& state = terminal.state();
-        if (!waitFor([&] { return readyNs >= 0 && state.InitialLoadDone && !state.ReconnectingFlag; }, 60000))
+        if (!qv::e2e::waitUntil(
+                [&] { return readyNs >= 0 && state.InitialLoadDone && !state.ReconnectingFlag; }, 60000))
             return fail("the log-on did not complete");
-        if (!shown(terminal.priceFeed()) || !shown(terminal.activeTrades()) || !shown(terminal.activeOrders()) ||
-            !shown(terminal.openPositions()))
+        if (!shown(terminal.priceFeed()) || !shown(terminal.activeTrades()) ||
+            !shown(terminal.activeOrders()) || !shown(terminal.openPositions()))
             return fail("the four windows are not shown after the load");
         const size_t trades = terminal.trading().ActiveTradeTable().recordCount();
         const size_t orders = terminal.trading().ActiveOrderTable().recordCount();
@@ -297,8 +186,6 @@ int main(int argc, char** argv) {
         std::printf("logon_to_ready_ms_large_account: %.1f\n", double(readyNs) / 1e6);
         std::fflush(stdout);
         if (logonOnly) {
-            server.terminate();
-            server.waitForFinished(3000);
             return 0;
         }
 
@@ -309,7 +196,8 @@ int main(int argc, char** argv) {
         window.menuItem(QString(qv::menu::RateMonitorMaster))->trigger();
         frmRateMonList* list = terminal.rateMonList();
         int tiles = 0;
-        for (int code = frmRateMonList::kKeyF1; list && code < frmRateMonList::kKeyF1 + 2 * kContracts; ++code)
+        for (int code = frmRateMonList::kKeyF1; list && code < frmRateMonList::kKeyF1 + 2 * kContracts;
+             ++code)
             if (frmRateMonNewVersion* tile = list->keyTile(code); tile && tile->frameWidget()->isVisible())
                 ++tiles;
         if (tiles != kTiles)
@@ -323,7 +211,7 @@ int main(int argc, char** argv) {
                 deal->btnRequest()->click();
         };
         requestQuote();
-        if (!waitFor([&] { return deal && deal->btnBid()->isEnabled(); }, 10000))
+        if (!qv::e2e::waitUntil([&] { return deal && deal->btnBid()->isEnabled(); }, 10000))
             return fail("the deal window got no auto quote");
         // An auto quote lives some seconds; the deal window asks again when it has run out.
         QTimer requote;
@@ -335,12 +223,12 @@ int main(int argc, char** argv) {
         if (!shown(terminal.inactiveTrades()) || !shown(terminal.inactiveOrders()))
             return fail("the inactive lists are not shown");
 
-        const double rssAtStart = residentMb();
-        runEvents(warmup * 1000);
+        const double rssAtStart = qv::bench::residentMb();
+        qv::e2e::runEvents(warmup * 1000);
         const quint64 heardBefore = terminal.rateMonitor().updatesHeard();
-        const double rssBefore = residentMb();
+        const double rssBefore = qv::bench::residentMb();
         LatencyProbe probe;
-        const double cpu = cpuSeconds();
+        const double cpu = qv::bench::cpuSeconds();
         QElapsedTimer wall;
         wall.start();
         probe.start();
@@ -351,27 +239,27 @@ int main(int argc, char** argv) {
             quotedCount += deal && deal->btnBid()->isEnabled() ? 1 : 0;
         });
         quotedWatch.start(1000);
-        runEvents(seconds * 1000);
+        qv::e2e::runEvents(seconds * 1000);
         const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-        const double cpuPercent = 100.0 * (cpuSeconds() - cpu) / elapsed;
+        const double cpuPercent = 100.0 * (qv::bench::cpuSeconds() - cpu) / elapsed;
         probe.stop();
         quotedWatch.stop();
-        const double rssGrowth = residentMb() - rssBefore;
+        const double rssGrowth = qv::bench::residentMb() - rssBefore;
         const double rate = double(terminal.rateMonitor().updatesHeard() - heardBefore) / elapsed;
 
         std::printf("storm_updates_per_s: %.0f over %.1f s (deal window quoted at %d of %d checks)\n", rate,
                     elapsed, quotedCount, quotedChecks);
         std::printf("storm_event_latency_ms: p50 %.2f, p99 %.2f, max %.2f over %zu ticks\n",
-                    probe.percentileMs(0.5), probe.percentileMs(0.99), probe.percentileMs(1.0), probe.samples());
-        std::printf("storm_rss_mb: %.1f with the windows open, %.1f after the %d s warm-up, %.1f at the end\n",
-                    rssAtStart, rssBefore, warmup, rssBefore + rssGrowth);
+                    probe.percentileMs(0.5), probe.percentileMs(0.99), probe.percentileMs(1.0),
+                    probe.samples());
+        std::printf(
+            "storm_rss_mb: %.1f with the windows open, %.1f after the %d s warm-up, %.1f at the end\n",
+            rssAtStart, rssBefore, warmup, rssBefore + rssGrowth);
         std::printf("storm_cpu_percent: %.1f\n", cpuPercent);
         std::printf("storm_event_latency_p99_ms: %.2f\n", probe.percentileMs(0.99));
         std::printf("storm_rss_growth_mb: %.2f\n", rssGrowth);
         if (rate < pace / 10.0)
             status = fail("the prices did not flow");
     }
-    server.terminate();
-    server.waitForFinished(3000);
     return status;
 }

@@ -38,6 +38,17 @@ public:
         return match.hasMatch() ? static_cast<quint16>(match.captured(1).toUInt()) : 0;
     }
 
+    // Drops what the server prints from now on: a long run's log would only pile up here.
+    void discardOutput() {
+        if (!m_process)
+            return;
+        QProcess* process = m_process.get();
+        QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                         [process] { process->readAllStandardOutput(); });
+        process->readAllStandardOutput();
+        m_output.clear();
+    }
+
     // Everything the server has printed so far (its log lines).
     QString output() {
         if (m_process)
