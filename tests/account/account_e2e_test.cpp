@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef QV_HAVE_WEBENGINE
@@ -22,94 +19,24 @@
 #include "account/change_password_window.h"
 #include "account/news_window.h"
 #include "app/terminal.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
+using namespace e2e;
 
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
-class AccountAgainstDemoServer : public ::testing::Test {
+class AccountAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))));
-        port =
-            server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--no-suspend")});
-        ASSERT_NE(port, 0) << "the demo server did not report its port";
-        writeFile("login.txt", QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                                              "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
-                                              "ConnectThruProxy=0\r\n[ClientLogon]\r\nLogon=DEMO01\r\n")
-                                   .arg(port));
-    }
-
-    void TearDown() override {
-        if (terminal) {
-            for (const QString& text : boxTexts())
-                EXPECT_FALSE(text.startsWith(QStringLiteral("Error Detected"))) << text.toStdString();
-        }
-        terminal.reset();
-        server.stop();
+        ASSERT_NO_FATAL_FAILURE(startServer(demoServerArguments(3), QStringLiteral("DEMO01")));
     }
 
     void writeFile(const char* name, const QString& text) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
+        ASSERT_TRUE(writeBytes(folder.file(QLatin1String(name)), text.toUtf8()));
     }
 
-    void startTerminal() {
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
-    }
-
-    frmMain& main() { return terminal->mainWindow(); }
-    const SessionState& state() const { return terminal->state(); }
-    bool ready() const { return state().LoggedOn && state().InitialLoadDone && !state().ReconnectingFlag; }
     QAction* menu(const char* name) { return main().menuItem(QLatin1String(name)); }
-
-    QStringList boxTexts() {
-        QStringList texts;
-        for (const QMessageBox* box : main().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
-            texts << box->text();
-        return texts;
-    }
-
-    // Types the password into the log-on dialog (DEMO01 stands in it from login.txt) and presses OK.
-    void logOn(const QString& password) {
-        QWidget* login = main().findChild<QWidget*>(QStringLiteral("frmLogin"));
-        ASSERT_NE(login, nullptr);
-        ASSERT_TRUE(login->isVisible());
-        auto* box = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-        auto* ok = login->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        ASSERT_TRUE(box && ok);
-        box->clear();
-        QTest::keyClicks(box, password);
-        ASSERT_TRUE(ok->isEnabled());
-        QTest::mouseClick(ok, Qt::LeftButton);
-    }
-
-    void logOnAndWaitUntilReady(const QString& password) {
-        ASSERT_NO_FATAL_FAILURE(logOn(password));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs))
-            << boxTexts().join(u'|').toStdString();
-    }
 
     frmChangePassword* passwordWindow() { return main().findChild<frmChangePassword*>(); }
 
@@ -138,7 +65,7 @@ protected:
 
     // No file of the program folder holds the text in any of the forms it could be written in.
     void expectNoFileHolds(const QString& secret) {
-        QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(folder.path(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -147,11 +74,6 @@ protected:
             EXPECT_FALSE(bytes.contains(secret.toUtf8().toHex())) << file.fileName().toStdString();
         }
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    quint16 port = 0;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(AccountAgainstDemoServer, AChangedPasswordIsTheOneTheNextLogOnNeeds) {
@@ -183,7 +105,7 @@ TEST_F(AccountAgainstDemoServer, AChangedPasswordIsTheOneTheNextLogOnNeeds) {
 
     for (const char* secret : {"nw1234", "demo1"})
         expectNoFileHolds(QLatin1String(secret));
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("error.log"))));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("error.log"))));
 }
 
 TEST_F(AccountAgainstDemoServer, ALostConnectionUnloadsThePasswordWindowWithWhatWasTyped) {
@@ -214,7 +136,7 @@ TEST_F(AccountAgainstDemoServer, ANewsPageOfTheDeploymentOpensInOneNewsWindow) {
     writeFile("news.html",
               QStringLiteral("<html><head><title>House news</title></head><body>News</body></html>"));
     writeFile("deploy.ini", QStringLiteral("[Deployment]\r\nNewsPage=%1\r\n")
-                                .arg(QUrl::fromLocalFile(dir.filePath("news.html")).toString()));
+                                .arg(QUrl::fromLocalFile(folder.file("news.html")).toString()));
     startTerminal();
     QAction* news = menu("mnuNews");
     EXPECT_TRUE(news->isVisible());

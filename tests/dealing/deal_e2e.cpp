@@ -151,7 +151,7 @@ TEST_F(DealAgainstDemoServer, TheDealWindowGoesWithTheConnection) {
     EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
     EXPECT_EQ(terminal->market().priceListeners().listener(PriceSlot::DealWindow), nullptr);
 
-    ASSERT_EQ(server.start(port, {"--seed", "7", "--no-suspend", "--tick-ms", "100"}), port);
+    ASSERT_EQ(server.start(port, demoServerArguments(7, 100)), port);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !terminal->state().ReconnectingFlag; }, kWaitMs));
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
@@ -173,15 +173,9 @@ TEST_F(DealAgainstDemoServer, TheDealWindowGoesWithTheConnection) {
 // reaches first executes and the server tells every session of the client with a notice 69.
 TEST_F(DealAgainstDemoServer, APositionChangeNoticeShowsTheWarningWindow) {
     // EURUSD takes orders a pip from the market.
-    QFile catalogue(QStringLiteral(QV_SOURCE_DIR "/assets/demo/contracts.txt"));
-    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
-    QByteArray contracts = catalogue.readAll();
-    contracts.replace("EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|20|", "EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|1|");
-    const QString path = dir.filePath(QStringLiteral("contracts.txt"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(contracts);
-    out.close();
+    const QString path =
+        contractsWith("EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|20|", "EURUSD|1|100000|EUR|EUR|USD|1|4|1||1|1|");
+    ASSERT_FALSE(path.isEmpty());
     ASSERT_NO_FATAL_FAILURE(start({"--contracts", path}));
 
     const CFxRecord* price = terminal->market().RateDict.find("EURUSD");

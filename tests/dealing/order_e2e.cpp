@@ -391,7 +391,7 @@ TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
     EXPECT_EQ(terminal->market().priceListeners().listener(PriceSlot::OrderWindow), nullptr);
     EXPECT_FALSE(terminal->mainWindow().menuItem(QStringLiteral("mnuAddNewOrder"))->isEnabled());
 
-    ASSERT_EQ(server.start(port, {"--seed", "7", "--no-suspend", "--tick-ms", "100"}), port);
+    ASSERT_EQ(server.start(port, demoServerArguments(7, 100)), port);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !terminal->state().ReconnectingFlag; }, kWaitMs));
     w = openOrderFromMenu();
     ASSERT_NE(w, nullptr);

@@ -5,104 +5,45 @@
 // simplified Chinese; with QV_SCREENSHOT_DIR set, pictures of the main window are kept there.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/desk_parts.h"
 #include "app/terminal.h"
 #include "shell/grid_view.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
+using namespace e2e;
 
 qint64 centsOf(QString shown) {
     shown.remove(QLatin1Char(','));
     return qRound64(shown.toDouble() * 100);
 }
 
-class DeskAgainstDemoServer : public ::testing::Test {
+class DeskAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))));
-        const quint16 port =
-            server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--no-suspend"),
-                             QStringLiteral("--tick-ms"), QStringLiteral("50")});
-        ASSERT_NE(port, 0);
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(QStringLiteral("[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\n"
-                                   "Port=%1\r\nConnectThruProxy=0\r\n[ClientLogon]\r\nLogon=DEMO01\r\n")
-                        .arg(port)
-                        .toLatin1());
-        login.close();
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
-        main().resize(1280, 860);
+        ASSERT_NO_FATAL_FAILURE(startServerAndTerminal(demoServerArguments(3, 50), QStringLiteral("DEMO01")));
+        if (terminal)
+            main().resize(1280, 860);
     }
 
-    void TearDown() override {
-        if (terminal) {
-            for (const QMessageBox* box : main().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
-                EXPECT_FALSE(box->text().startsWith(QStringLiteral("Error Detected")))
-                    << box->text().toStdString();
-            QFile log(dir.filePath(QStringLiteral("error.log")));
-            if (log.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
-        }
-        terminal.reset();
-        server.stop();
-    }
-
-    frmMain& main() { return terminal->mainWindow(); }
     DeskParts& desk() { return terminal->desk(); }
-    bool ready() const {
-        const SessionState& s = terminal->state();
-        return s.LoggedOn && s.InitialLoadDone && !s.ReconnectingFlag;
-    }
 
     void logOn(const char* language = "optEng") {
-        QWidget* login = main().findChild<QWidget*>(QStringLiteral("frmLogin"));
-        ASSERT_TRUE(login && login->isVisible());
-        login->findChild<QAbstractButton*>(QLatin1String(language))->click();
-        auto* password = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-        password->clear();
-        QTest::keyClicks(password, QStringLiteral("demo1"));
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady(QStringLiteral("demo1"), language));
         closeBoxes();
     }
 
@@ -178,10 +119,6 @@ protected:
         frameOf(window)->setGeometry(600, 300, 560, 330);
         frameOf(desk().journalWindow->get())->setGeometry(0, 420, 590, 230);
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(DeskAgainstDemoServer, JournalBarPriceMenuAndCopyInEnglish) {
@@ -242,7 +179,7 @@ TEST_F(DeskAgainstDemoServer, LayoutLeftAtTheDisconnectComesBackAtTheNextLogOn) 
     frameOf(desk().journalWindow->get())->setGeometry(30, 500, 600, 200);
     main().setGeometry(20, 30, 1200, 820);
     ASSERT_NO_FATAL_FAILURE(disconnect());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Layout-DEMO01.ini"))));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Layout-DEMO01.ini"))));
 
     main().setGeometry(0, 0, 1000, 700);
     ASSERT_NO_FATAL_FAILURE(logOn());

@@ -7,37 +7,20 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/terminal.h"
 #include "shell/accessible_names.h"
 #include "shell/grid_view.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
+using namespace e2e;
 
 QString describe(QAccessibleInterface* iface) {
     QString path;
@@ -73,38 +56,13 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, int& chec
         collectUnnamed(iface->child(i), unnamed, checked);
 }
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))));
-        const quint16 port =
-            server.start(0, {QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--no-suspend")});
-        ASSERT_NE(port, 0);
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(
-            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                .arg(port)
-                .toLatin1());
-        login.close();
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
-        main().resize(1400, 1000);
+        ASSERT_NO_FATAL_FAILURE(startServerAndTerminal(demoServerArguments(3), QStringLiteral("DEMO01")));
+        if (terminal)
+            main().resize(1400, 1000);
     }
-    void TearDown() override {
-        terminal.reset();
-        server.stop();
-    }
-
-    frmMain& main() { return terminal->mainWindow(); }
-    QWidget* login() { return main().findChild<QWidget*>(QStringLiteral("frmLogin")); }
 
     void expectAllNamed(QWidget* window, const char* what) {
         SCOPED_TRACE(what);
@@ -117,9 +75,9 @@ protected:
     }
 
     void logOn() {
-        QTest::keyClicks(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
+        QTest::keyClicks(loginDialog()->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
                          QStringLiteral("demo1"));
-        QTest::keyClick(login()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
+        QTest::keyClick(loginDialog()->findChild<QLineEdit*>(QStringLiteral("txtPassword")), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor(
             [this] { return terminal->state().LoggedOn && terminal->state().InitialLoadDone; }, kWaitMs));
     }
@@ -178,14 +136,10 @@ protected:
                 << order[i]->objectName().toStdString();
         }
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(Accessibility, EveryWindowNamesEveryControl) {
-    ASSERT_NE(login(), nullptr);
+    ASSERT_NE(loginDialog(), nullptr);
     expectAllNamed(&main(), "main window with the log-on dialog");
 
     ASSERT_NO_FATAL_FAILURE(logOn());
@@ -211,8 +165,8 @@ TEST_F(Accessibility, EveryWindowNamesEveryControl) {
 }
 
 TEST_F(Accessibility, TabWalksTheLogOnDealAndOrderWindowsInLayoutOrder) {
-    ASSERT_NE(login(), nullptr);
-    expectTabFollowsLayout(login(), "log-on dialog");
+    ASSERT_NE(loginDialog(), nullptr);
+    expectTabFollowsLayout(loginDialog(), "log-on dialog");
     ASSERT_NO_FATAL_FAILURE(logOn());
 
     Grid& prices = *terminal->priceFeed()->gridPriceFeed();

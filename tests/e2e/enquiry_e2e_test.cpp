@@ -4,50 +4,25 @@
 // it, and a lost connection and a disconnect take the window and its tables away.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <set>
 
 #include "app/terminal.h"
 #include "protocol/message_ids.h"
 #include "shell/grid_view.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-const QStringList& serverArguments() {
-    static const QStringList arguments{QStringLiteral("--seed"), QStringLiteral("11"),
-                                       QStringLiteral("--no-suspend"), QStringLiteral("--tick-ms"),
-                                       QStringLiteral("100")};
-    return arguments;
-}
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
+using namespace e2e;
 
 QString cleaned(const FieldValue& value) {
     const std::string& t = value.text();
@@ -143,55 +118,14 @@ private:
     QByteArray m_buffer;
 };
 
-class EnquiryAgainstDemoServer : public ::testing::Test {
+class EnquiryAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))));
-        port = server.start(0, serverArguments());
-        ASSERT_NE(port, 0);
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(
-            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                .arg(port)
-                .toLatin1());
-        login.close();
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
+        ASSERT_NO_FATAL_FAILURE(
+            startServerAndTerminal(demoServerArguments(11, 100), QStringLiteral("DEMO01")));
     }
 
-    void TearDown() override {
-        if (terminal) {
-            for (const QMessageBox* box :
-                 terminal->mainWindow().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
-                EXPECT_FALSE(box->text().startsWith(QStringLiteral("Error Detected")))
-                    << box->text().toStdString();
-            QFile log(dir.filePath(QStringLiteral("error.log")));
-            if (log.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
-        }
-        terminal.reset();
-        server.stop();
-    }
-
-    const SessionState& state() const { return terminal->state(); }
-    bool ready() const { return state().LoggedOn && state().InitialLoadDone && !state().ReconnectingFlag; }
-
-    void logOnAndWaitUntilReady() {
-        QWidget* login = terminal->mainWindow().findChild<QWidget*>(QStringLiteral("frmLogin"));
-        ASSERT_NE(login, nullptr);
-        QTest::keyClicks(login->findChild<QLineEdit*>(QStringLiteral("txtPassword")),
-                         QStringLiteral("demo1"));
-        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs));
-    }
+    void logOnAndWaitUntilReady() { TerminalTest::logOnAndWaitUntilReady(QStringLiteral("demo1")); }
 
     bool answered() const {
         const FrmClientEnquiry* w = terminal->clientEnquiry();
@@ -258,11 +192,6 @@ protected:
         w->Act_OPDisplaySum_ClientEnquiry();
         return out;
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    quint16 port = 0;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(EnquiryAgainstDemoServer, TheWindowFillsFromTheAccountsRealAnswer) {
@@ -403,7 +332,7 @@ TEST_F(EnquiryAgainstDemoServer, ALostConnectionUnloadsTheWindowAndADisconnectEm
     EXPECT_TRUE(terminal->enquiry().CCYBalanceTable().empty());
     EXPECT_FALSE(terminal->mainWindow().menuItem(QStringLiteral("mnuClientEnquiry"))->isEnabled());
 
-    ASSERT_EQ(server.start(port, serverArguments()), port);
+    ASSERT_EQ(server.start(port, serverArguments), port);
     ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs));
     FrmClientEnquiry* again = openEnquiry();
     ASSERT_NE(again, nullptr);

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -14,6 +12,7 @@
 #include "session/session_controller.h"
 #include "tests/e2e/demo_server_process.h"
 #include "tests/e2e/dropping_relay.h"
+#include "tests/e2e/terminal_fixture.h"
 
 namespace qv {
 namespace {
@@ -25,12 +24,10 @@ protected:
     void SetUp() override {
         if (!DemoServerProcess::isBuilt())
             GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(QStringLiteral("lang")));
-        QFile words(dir.filePath(QStringLiteral("lang/DefinEng.dat")));
-        ASSERT_TRUE(words.open(QIODevice::WriteOnly));
-        words.write(
-            "M139\tSocket problem\r\nM141\tConnection reset\r\nM142\tReconnecting\r\nM147\tReconnected\r\n");
+        QDir().mkpath(folder.file(QStringLiteral("lang")));
+        ASSERT_TRUE(e2e::writeBytes(
+            folder.file(QStringLiteral("lang/DefinEng.dat")),
+            "M139\tSocket problem\r\nM141\tConnection reset\r\nM142\tReconnecting\r\nM147\tReconnected\r\n"));
     }
 
     void startServer(const QStringList& extra = {}) {
@@ -38,20 +35,13 @@ protected:
         ASSERT_NE(port, 0) << "the demo server did not report its port";
     }
 
-    void build(int proxy = 0) {
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(QStringLiteral(
-                        "[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\n"
-                        "ConnectThruProxy=%2\r\nProxyConnectionName=QZ\r\n")
-                        .arg(port)
-                        .arg(proxy)
-                        .toLatin1());
-        login.close();
-        loginFile = std::make_unique<LoginFile>(login.fileName(), DeploymentSettings{}, errors);
+    void build(bool throughProxy = false) {
+        ASSERT_TRUE(folder.writeLogin(port, QStringLiteral("DEMO01"), throughProxy));
+        loginFile = std::make_unique<LoginFile>(folder.file(QStringLiteral("login.txt")),
+                                                DeploymentSettings{}, errors);
         session = std::make_unique<SessionController>(
             SessionController::Parts{state, settings, *loginFile, socket, framer, errors, wordDict, clock,
-                                     messages, loading, loginDialog, dir.filePath(QStringLiteral("lang"))});
+                                     messages, loading, loginDialog, folder.file(QStringLiteral("lang"))});
         connectReceivePath(socket, framer, dispatcher, errors,
                            {nullptr, [this] { session->proxyAccepted(); }});
         session->registerMessages(dispatcher);
@@ -75,7 +65,7 @@ protected:
         return QTest::qWaitFor([this] { return state.InitialLoadDone && !state.ReconnectingFlag; }, kWaitMs);
     }
 
-    QTemporaryDir dir;
+    e2e::ScratchProgramFolder folder;
     DemoServerProcess server;
     quint16 port = 0;
     RecordingMessageBoxService boxes;
@@ -125,7 +115,7 @@ TEST_F(SessionAgainstDemoServer, AWrongPasswordIsRefused) {
 
 TEST_F(SessionAgainstDemoServer, TheProxyExchangeComesFirstWhenAsked) {
     startServer({QStringLiteral("--proxy")});
-    build(1);
+    build(true);
     logOn();
     ASSERT_TRUE(waitForLoad()) << boxes.lastText().toStdString();
 }

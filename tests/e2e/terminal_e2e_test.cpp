@@ -5,54 +5,27 @@
 // program folder of its own.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/terminal.h"
 #include "market/price_feed_grid.h"
 #include "shell/grid_view.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-// Generous: a loaded two-core machine may take seconds over a log-on; a healthy run never waits
-// this long.
-constexpr int kWaitMs = 20000;
-
-const QStringList& serverArguments() {
-    static const QStringList arguments{QStringLiteral("--seed"), QStringLiteral("7"),
-                                       QStringLiteral("--no-suspend"), QStringLiteral("--tick-ms"),
-                                       QStringLiteral("100")};
-    return arguments;
-}
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
+using namespace e2e;
 
 // A stored text as the terminal compares it: NULs as blanks, trimmed.
 QString latin1(std::string_view text) {
@@ -110,87 +83,32 @@ std::vector<std::string> keysOf(const RecordTable& table, std::string_view colum
     return keys;
 }
 
-class TerminalAgainstDemoServer : public ::testing::Test {
+class TerminalAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))))
-                << folder << " is missing from " << QV_RUNTIME_DIR;
-        port = server.start(0, serverArguments());
-        ASSERT_NE(port, 0) << "the demo server did not report its port";
-
-        ASSERT_NO_FATAL_FAILURE(writeLoginFile(port));
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
+        ASSERT_NO_FATAL_FAILURE(startServerAndTerminal(demoServerArguments(7, 100), QStringLiteral("DEMO01")));
     }
 
-    void TearDown() override {
-        if (terminal) {
-            for (const QString& text : boxTexts())
-                EXPECT_FALSE(text.startsWith(QStringLiteral("Error Detected"))) << text.toStdString();
-            QFile log(dir.filePath(QStringLiteral("error.log")));
-            if (log.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
-        }
-        terminal.reset();
-        server.stop();
-    }
-
-    frmMain& main() { return terminal->mainWindow(); }
-    const SessionState& state() const { return terminal->state(); }
     const MarketData& market() const { return terminal->market(); }
     TradingTables& tables() { return terminal->trading(); }
 
-    QStringList boxTexts() {
-        QStringList texts;
-        for (const QMessageBox* box : main().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
-            texts << box->text();
-        return texts;
-    }
-
-    QWidget* loginDialog() { return main().findChild<QWidget*>(QStringLiteral("frmLogin")); }
-
     // Types the password into the log-on dialog, which login.txt filled with DEMO01, and presses OK.
     void logOn(const QString& typedPassword = QStringLiteral("demo1")) {
-        QWidget* login = loginDialog();
-        ASSERT_NE(login, nullptr);
-        ASSERT_TRUE(login->isVisible());
-        auto* user = login->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
-        auto* password = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-        auto* ok = login->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        ASSERT_TRUE(user && password && ok);
+        ASSERT_NE(loginDialog(), nullptr);
+        auto* user = loginDialog()->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+        ASSERT_NE(user, nullptr);
         EXPECT_EQ(user->text().toStdString(), "DEMO01");
-        ASSERT_TRUE(ok->isEnabled());
-        QTest::keyClicks(password, typedPassword);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(TerminalTest::logOn(typedPassword));
     }
-
-    bool ready() const { return state().LoggedOn && state().InitialLoadDone && !state().ReconnectingFlag; }
 
     void logOnAndWaitUntilReady() {
         ASSERT_NO_FATAL_FAILURE(logOn());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs))
-            << boxTexts().join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitUntilReady());
     }
 
     QString statusText() {
         auto* panel = main().findChild<QLabel*>(QStringLiteral("sbrStatusPanel1"));
         return panel ? panel->text() : QString();
-    }
-
-    void writeLoginFile(quint16 serverPort) {
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        login.write(
-            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                .arg(serverPort)
-                .toLatin1());
     }
 
     Grid& priceGrid() { return *terminal->priceFeed()->gridPriceFeed(); }
@@ -261,11 +179,6 @@ protected:
         }
         return shown;
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    quint16 port = 0;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(TerminalAgainstDemoServer, ThePriceWindowListsEveryContractAndFollowsLivePrices) {
@@ -390,7 +303,7 @@ TEST_F(TerminalAgainstDemoServer, AServerThatDiesAndComesBackIsReloadedIntoTheSa
     EXPECT_FALSE(positionGrid().isEnabled());
     EXPECT_TRUE(terminal->session().tmrReConnect().isActive());
 
-    ASSERT_EQ(server.start(port, serverArguments()), port) << "the server could not come back on its port";
+    ASSERT_EQ(server.start(port, serverArguments), port) << "the server could not come back on its port";
     ASSERT_TRUE(QTest::qWaitFor([this] { return ready(); }, kWaitMs)) << boxTexts().join(u'|').toStdString();
 
     EXPECT_EQ(terminal->priceFeed(), feed);
@@ -457,7 +370,7 @@ TEST_F(TerminalAgainstDemoServer, ARefusedConnectionWaitsQuietlyForTheTimeOutAnd
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
     const quint16 refusedPort = probe.serverPort();
     probe.close();
-    ASSERT_NO_FATAL_FAILURE(writeLoginFile(refusedPort));
+    ASSERT_TRUE(folder.writeLogin(refusedPort, QStringLiteral("DEMO01")));
 
     ASSERT_NO_FATAL_FAILURE(logOn());
     EXPECT_EQ(statusText().toStdString(),

@@ -99,18 +99,20 @@ private:
 };
 
 // A program folder of its own: the runtime folder's lang/ and IMG/ and a login.txt for the demo
-// site at the given port, with the given user as the last one.
+// site at the given port, with the given user as the last one; through the proxy exchange when
+// asked (the connection name left to the default).
 class ScratchProgramFolder {
 public:
     bool prepare(const QString& runtimeDir) {
         return m_dir.isValid() && copyTree(runtimeDir + QStringLiteral("/lang"), file(QStringLiteral("lang"))) &&
                copyTree(runtimeDir + QStringLiteral("/IMG"), file(QStringLiteral("IMG")));
     }
-    bool writeLogin(quint16 port, const QString& user) {
+    bool writeLogin(quint16 port, const QString& user, bool throughProxy = false) {
         return writeBytes(file(QStringLiteral("login.txt")),
                           QStringLiteral("[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\n"
-                                         "Port=%1\r\nConnectThruProxy=0\r\n[ClientLogon]\r\nLogon=%2\r\n")
+                                         "Port=%1\r\nConnectThruProxy=%2\r\n[ClientLogon]\r\nLogon=%3\r\n")
                               .arg(port)
+                              .arg(throughProxy ? 1 : 0)
                               .arg(user)
                               .toLatin1());
     }

@@ -4,50 +4,19 @@
 // itself must not hold the password.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/terminal.h"
 #include "shell/grid_view.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
-
-// A program folder with the language files and pictures and a login.txt for the demo site.
-void prepareFolder(const QTemporaryDir& dir, quint16 port) {
-    ASSERT_TRUE(dir.isValid());
-    for (const char* folder : {"lang", "IMG"})
-        ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                               dir.filePath(QLatin1String(folder))));
-    QFile login(dir.filePath(QStringLiteral("login.txt")));
-    ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-    login.write(
-        QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                       "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                       "[ClientLogon]\r\nLogon=DEMO01\r\n")
-            .arg(port)
-            .toLatin1());
-}
+using namespace e2e;
 
 bool ready(const Terminal& terminal) {
     const SessionState& state = terminal.state();
@@ -88,20 +57,19 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
     if (!DemoServerProcess::isBuilt())
         GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
     DemoServerProcess server;
-    const quint16 port =
-        server.start(0, {QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--no-suspend"),
-                         QStringLiteral("--tick-ms"), QStringLiteral("50")});
+    const quint16 port = server.start(0, demoServerArguments(11, 50));
     ASSERT_NE(port, 0);
 
     // Recording: log on with the password typed, load, let prices move for a while.
-    QTemporaryDir recordDir;
-    ASSERT_NO_FATAL_FAILURE(prepareFolder(recordDir, port));
+    ScratchProgramFolder recordFolder;
+    ASSERT_TRUE(recordFolder.prepare(QStringLiteral(QV_RUNTIME_DIR)));
+    ASSERT_TRUE(recordFolder.writeLogin(port, QStringLiteral("DEMO01")));
     Lists recorded;
     QString tracePath;
     {
         WireOptions options;
         options.trace = true;
-        Terminal terminal(ProgramFolder(recordDir.path()), QStringLiteral("0.1.0"), std::move(options));
+        Terminal terminal(ProgramFolder(recordFolder.path()), QStringLiteral("0.1.0"), std::move(options));
         ASSERT_NE(terminal.wireTrace(), nullptr);
         tracePath = terminal.wireTrace()->path();
         terminal.start();
@@ -128,13 +96,14 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
     EXPECT_FALSE(parsed.truncated);
 
     // Replay: another folder, a login.txt pointing at a port where nothing listens.
-    QTemporaryDir replayDir;
-    ASSERT_NO_FATAL_FAILURE(prepareFolder(replayDir, 9));
+    ScratchProgramFolder replayFolder;
+    ASSERT_TRUE(replayFolder.prepare(QStringLiteral(QV_RUNTIME_DIR)));
+    ASSERT_TRUE(replayFolder.writeLogin(9, QStringLiteral("DEMO01")));
     WireOptions options;
     options.replay = true;
     options.replayRecords = parsed.records;
     options.replaySpeed = 0;
-    Terminal replayed(ProgramFolder(replayDir.path()), QStringLiteral("0.1.0"), std::move(options));
+    Terminal replayed(ProgramFolder(replayFolder.path()), QStringLiteral("0.1.0"), std::move(options));
     ASSERT_NE(replayed.replay(), nullptr);
     replayed.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return replayed.replay()->atEnd() && ready(replayed); }, kWaitMs))
@@ -146,7 +115,7 @@ TEST(WireReplay, ATracedSessionReplaysToTheSameLists) {
     expectSameRows(lists.orders, recorded.orders, "active orders");
     expectSameRows(lists.positions, recorded.positions, "open positions");
     expectSameRows(lists.prices, recorded.prices, "prices");
-    EXPECT_FALSE(QFile::exists(replayDir.filePath(QStringLiteral("error.log"))));
+    EXPECT_FALSE(QFile::exists(replayFolder.file(QStringLiteral("error.log"))));
 }
 
 }  // namespace

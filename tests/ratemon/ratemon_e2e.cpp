@@ -5,37 +5,21 @@
 // tiles, then with the deal window, are saved there.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/terminal.h"
 #include "market/rate_text.h"
-#include "tests/e2e/demo_server_process.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-bool copyFolder(const QString& from, const QString& to) {
-    const QDir source(from);
-    if (!source.exists() || !QDir().mkpath(to))
-        return false;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyFolder(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
+using namespace e2e;
 
 QString tileText(const frmRateMonNewVersion* tile, const char* label) {
     return tile->findChild<QLabel*>(QLatin1String(label))->text();
@@ -48,60 +32,20 @@ QString rateText(double value, int decimals) {
     return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
-class RateMonitorAgainstDemoServer : public ::testing::Test {
+class RateMonitorAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        if (!DemoServerProcess::isBuilt())
-            GTEST_SKIP() << "quorvane-demo-server is not built in " << QV_RUNTIME_DIR;
-        ASSERT_TRUE(dir.isValid());
-        for (const char* folder : {"lang", "IMG"})
-            ASSERT_TRUE(copyFolder(QStringLiteral(QV_RUNTIME_DIR "/") + QLatin1String(folder),
-                                   dir.filePath(QLatin1String(folder))));
-        port =
-            server.start(0, {QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--no-suspend"),
-                             QStringLiteral("--tick-ms"), QStringLiteral("50")});
-        ASSERT_NE(port, 0);
-        QFile login(dir.filePath(QStringLiteral("login.txt")));
-        ASSERT_TRUE(login.open(QIODevice::WriteOnly));
-        login.write(
-            QStringLiteral("[ConnectSite]\r\nLast=D\r\n"
-                           "[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=%1\r\nConnectThruProxy=0\r\n"
-                           "[ClientLogon]\r\nLogon=DEMO01\r\n")
-                .arg(port)
-                .toLatin1());
-        login.close();
-        terminal = std::make_unique<Terminal>(ProgramFolder(dir.path()), QStringLiteral("0.1.0"));
-        terminal->start();
+        ASSERT_NO_FATAL_FAILURE(
+            startServerAndTerminal(demoServerArguments(11, 50), QStringLiteral("DEMO01")));
     }
 
-    void TearDown() override {
-        if (terminal) {
-            for (const QMessageBox* box : main().findChildren<QMessageBox*>())
-                EXPECT_FALSE(box->text().startsWith(QStringLiteral("Error Detected")))
-                    << box->text().toStdString();
-            QFile log(dir.filePath(QStringLiteral("error.log")));
-            if (log.open(QIODevice::ReadOnly))
-                ADD_FAILURE() << "faults were logged:\n" << log.readAll().toStdString();
-        }
-        terminal.reset();
-        server.stop();
-    }
-
-    frmMain& main() { return terminal->mainWindow(); }
     QAction* menu(const char* name) { return main().menuItem(QLatin1String(name)); }
 
     void logOnAndWaitUntilReady() {
-        QWidget* login = main().findChild<QWidget*>(QStringLiteral("frmLogin"));
+        QWidget* login = loginDialog();
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return login->isVisible(); }, kWaitMs));
-        auto* password = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
-        auto* ok = login->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        ASSERT_TRUE(password && ok);
-        QTest::keyClicks(password, QStringLiteral("demo1"));
-        QTest::mouseClick(ok, Qt::LeftButton);
-        const SessionState& state = terminal->state();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return state.LoggedOn && state.InitialLoadDone && !state.ReconnectingFlag; }, kWaitMs));
+        ASSERT_NO_FATAL_FAILURE(TerminalTest::logOnAndWaitUntilReady(QStringLiteral("demo1")));
     }
 
     frmRateMonList& openList() {
@@ -131,11 +75,6 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(list.node(code)).center());
     }
-
-    QTemporaryDir dir;
-    DemoServerProcess server;
-    quint16 port = 0;
-    std::unique_ptr<Terminal> terminal;
 };
 
 TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheNextLogOn) {
@@ -234,7 +173,7 @@ TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheN
     EXPECT_EQ(terminal->rateMonList(), nullptr);
     EXPECT_EQ(terminal->rateMonitor().tileCount(), 0);
     EXPECT_FALSE(menu("mnuRateMonitorMaster")->isEnabled());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("QV-RateMonitor-DEMO01.ini"))));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("QV-RateMonitor-DEMO01.ini"))));
 
     ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
     frmRateMonList& again = openList();
