@@ -364,8 +364,7 @@ void frmAddTrade::btnRequest_Click() {
             for (const QStringList& refs : {listed(m_lstOpenPositionBuy), listed(m_lstOpenPositionSell)})
                 for (const QString& ref : refs)
                     sum += std::fabs(listedPosition(ref).lots);
-            m_txtLots->setText(
-                QString::number(qv::roundSignificant15(sum), 'g', QLocale::FloatingPointShortest));
+            m_txtLots->setText(qv::shortestText(sum));
         }
         CAction::Act_RequestClick_AddTrade(*this);
     });
@@ -407,9 +406,23 @@ void frmAddTrade::btnAsk_Click() {
 // ---- Deals ------------------------------------------------------------------------------------
 
 void frmAddTrade::deal(char button) {
+    if (refuseSuspended())
+        return;
     CAction::Act_CheckBuySell_AddTrade(*this, l_Contract, button);
     send(planDeal(button));
     closeWindow();
+}
+
+// A suspension reaches the deal window only as a price it no longer gets, so the quote on screen can
+// outlive it: a deal on a contract that lost its price or is no longer active is refused as a quote
+// request is, nothing is sent, and the window goes back to idle for a new request.
+bool frmAddTrade::refuseSuspended() {
+    const CFxRecord* record = priceRecord();
+    if (record && record->status().view() == "A")
+        return false;
+    CAction::Act_CancelClick_AddTrade(*this);
+    m_trmAddTrade.stop();
+    return true;
 }
 
 QStringList frmAddTrade::listed(const QListWidget* list) const {
@@ -486,11 +499,11 @@ std::vector<qv::AddTradeRequest> frmAddTrade::planDeal(char button) {
             requests.push_back(request({std::fabs(p.lots), p.refNum, 'N'}, latin1(p.contract), side, *rate));
         }
     } else {
-        // The position may have been partly closed since the window opened: no more than it still
-        // holds is closed against it, the rest goes as a locked deal.
+        // The split is by the lots the window was opened with, whatever the position holds now: a
+        // position an order cut meanwhile is closed as far as it goes, and only lots typed beyond
+        // the window's own are a new locked deal, never lots the user did not ask for.
         const qv::PositionLine p = listedPosition(l_RefNum);
-        const double held = std::min(l_RefLots, std::fabs(p.lots));
-        for (const qv::TradeLeg& leg : qv::planOpenPositionDeal(lots, held, p.refNum, lock))
+        for (const qv::TradeLeg& leg : qv::planOpenPositionDeal(lots, l_RefLots, p.refNum, lock))
             requests.push_back(request(leg, l_Contract, side, *rate));
     }
     for (const qv::AddTradeRequest& r : requests)
@@ -506,13 +519,19 @@ void frmAddTrade::send(const std::vector<qv::AddTradeRequest>& requests) {
 
 void frmAddTrade::btnBuySellLiquidation_Click() {
     m_ctx.errors.guard(form(), QStringLiteral("btnBuySellLiquidation_Click"), [&] {
+        if (l_MultiLiquidation && refuseSuspended())
+            return;
         std::vector<qv::AddTradeRequest> requests;
         if (l_MultiLiquidation) {
-            const auto sideRequests = [&](const QListWidget* list, const char* side, std::string_view price) {
+            // Each side deals at the price the contract type gives it, as the price buttons do:
+            // type 1 buys at the ask and sells at the bid, type 2 buys at the bid and sells at the ask.
+            const int type = contractType();
+            const auto sideRequests = [&](const QListWidget* list, const char* side) {
                 const QStringList refs = listed(list);
                 if (refs.isEmpty())
                     return;
-                const auto rate = rateOf(price);
+                const bool onBid = qv::priceButtonForSide(type, side[0]) == 'B';
+                const auto rate = rateOf(onBid ? m_quotedBid : m_quotedAsk);
                 if (!rate)
                     throw qv::TerminalFault("there is no price to deal on");
                 for (const QString& ref : refs) {
@@ -521,8 +540,8 @@ void frmAddTrade::btnBuySellLiquidation_Click() {
                                                QLatin1String(side), *rate));
                 }
             };
-            sideRequests(m_lstOpenPositionSell, "B", m_quotedAsk);
-            sideRequests(m_lstOpenPositionBuy, "S", m_quotedBid);
+            sideRequests(m_lstOpenPositionSell, "B");
+            sideRequests(m_lstOpenPositionBuy, "S");
         }
         send(requests);
         closeWindow();

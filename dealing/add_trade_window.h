@@ -141,6 +141,7 @@ private:
     void layoutControls() override;
     void applyWords();
     void deal(char button);
+    bool refuseSuspended();
     std::vector<qv::AddTradeRequest> planDeal(char button);
     qv::AddTradeRequest request(const qv::TradeLeg& leg, const QString& contract, const QString& side,
                                 double rate) const;

@@ -1,5 +1,7 @@
 #include "dealing/deal_rules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +88,19 @@ QString sideForButton(int contractType, char button, const QString& currentSide)
 bool buttonClosesBuyList(int contractType, char button) {
     const bool bid = button == 'B';
     return contractType == 1 ? bid : !bid;
+}
+
+char priceButtonForSide(int contractType, char side) {
+    const bool buy = side == 'B';
+    if (contractType == 2)
+        return buy ? 'B' : 'A';
+    return buy ? 'A' : 'B';
+}
+
+QString shortestText(double value) {
+    if (!std::isfinite(value))
+        return {};
+    return QString::number(roundSignificant15(value), 'f', QLocale::FloatingPointShortest);
 }
 
 std::optional<int> rollingPriceOutTime(const std::optional<QString>& parameter) {

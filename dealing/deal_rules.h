@@ -32,6 +32,11 @@ QString sideForButton(int contractType, char button, const QString& currentSide)
 // Which liquidation list a price button closes in multi-liquidation mode: true for the buy list.
 bool buttonClosesBuyList(int contractType, char button);
 
+// The price button whose price a deal on `side` ('B' buy, 'S' sell) takes: the inverse of
+// sideForButton. Type 1 buys at the ask and sells at the bid, type 2 the other way round; any other
+// type is taken as type 1. Returns 'B' (the bid) or 'A' (the ask).
+char priceButtonForSide(int contractType, char side);
+
 // RollingPriceOutTime (seconds, as text) as the auto quote's time-out in milliseconds: the value
 // times 1000, at most 10000. Nothing when the parameter is absent or gives no time to wait (0 or
 // less). Throws TerminalFault for a text that is not a number.
@@ -40,6 +45,11 @@ std::optional<int> rollingPriceOutTime(const std::optional<QString>& parameter);
 // v rounded to 15 significant digits, which takes off the binary noise of lot arithmetic
 // (0.3 - 0.1 gives 0.2, not 0.19999999999999998).
 double roundSignificant15(double v);
+
+// The shortest decimal text of a value, never in exponent form ("100000", "0.00001"), up to 15
+// significant digits so binary noise is left out; a value that is no number has no text. Every
+// price or lots the dealing windows show that is not in a contract's rate format is written so.
+QString shortestText(double value);
 
 // The captions and colours of the two price buttons for a contract.
 struct PriceButtonFace {

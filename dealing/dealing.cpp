@@ -24,10 +24,6 @@ QString cleaned(const QString& text) {
     return QString(text).replace(QChar(0), QLatin1Char(' ')).trimmed();
 }
 
-QString shortest(double value) {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 // Whether a reply names the contract the window is waiting on.
 bool waitingOn(const frmAddTrade* window, const std::string& replyContract) {
     return window && window->l_Request == QLatin1String("A") &&
@@ -37,7 +33,7 @@ bool waitingOn(const frmAddTrade* window, const std::string& replyContract) {
 }  // namespace
 
 void takeOpenPosition(frmAddTrade& window, const QString& passRefNum, double passLots) {
-    window.txtLots()->setText(shortest(passLots));
+    window.txtLots()->setText(shortestText(passLots));
     window.chkLock()->setEnabled(false);
     window.l_RefNum = cleaned(passRefNum);
     window.l_IsOpenPos = QStringLiteral("Y");
@@ -96,6 +92,10 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
             if (frmAddTrade* open = windows.dealWindow())
                 open->l_Request = QStringLiteral("S");
             windows.unloadDealWindow();
+        } else if (windows.dealWindow()) {
+            // A window that closed itself is only deleted when control returns to the event loop;
+            // until then it must not be shown again unloaded. Every opening gets a fresh window.
+            windows.unloadDealWindow();
         }
         const std::string key = contract.toLatin1().toStdString();
         const CFxRecord* price = ctx.market.RateDict.find(key);
@@ -114,7 +114,7 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
         } else {
             window.l_IsOpenPos = QStringLiteral("N");
             if (click.passLots != 0)
-                window.txtLots()->setText(shortest(click.passLots));
+                window.txtLots()->setText(shortestText(click.passLots));
         }
         window.l_BoContract = latin1(CleanText<10>(info->BoContractCode()).view());
         window.lblClientNo()->setText(cleaned(ctx.session.CurrentClientCode));
@@ -189,8 +189,8 @@ void Act_QMQuoteReply(Dealing& dealing, frmAddTrade* w, const CQMQuoteReply& rep
         if (reply.Action() == 'A') {
             if (!w->priceRecord())
                 return;
-            const QByteArray bid = shortest(reply.Bid()).toLatin1();
-            const QByteArray ask = shortest(reply.Ask()).toLatin1();
+            const QByteArray bid = shortestText(reply.Bid()).toLatin1();
+            const QByteArray ask = shortestText(reply.Ask()).toLatin1();
             w->showQuote(std::string_view(bid.constData(), size_t(bid.size())),
                          std::string_view(ask.constData(), size_t(ask.size())), std::string_view());
             w->setDealButtonsEnabled(true);

@@ -126,10 +126,6 @@ std::optional<AdviceRates> adviceRates(const OrderComparisons& comparisons, doub
     return rates;
 }
 
-QString shortestText(double value) {
-    return QString::number(roundSignificant15(value), 'f', QLocale::FloatingPointShortest);
-}
-
 OrderCheckResult checkOrderEntry(ErrorReporter& errors, const OrderEntry& entry) {
     OrderCheckResult result;
     const auto lots = requestLots(errors, entry.lotsText);

@@ -53,9 +53,6 @@ struct AdviceRates {
 };
 std::optional<AdviceRates> adviceRates(const OrderComparisons& comparisons, double price, double distance);
 
-// Shortest decimal text of a value (up to 15 significant digits, binary noise left out).
-QString shortestText(double value);
-
 // What the order window holds when OK is pressed.
 struct OrderEntry {
     QString lotsText;

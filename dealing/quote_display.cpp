@@ -21,21 +21,29 @@ QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Both paint their own text, so a screen reader learns it here: the price label is read as its
-// name ("Bid", from its role) and the price as its value; the history as a list whose value is the
-// newest quote.
+// Both paint their own text, so a screen reader learns it here. A screen reader reads a static
+// text by its name only (the bridge to the desktop's accessibility bus carries no value for it), so
+// the price label's name holds the price: "Bid 1.08440", or "Bid" while there is none. The value
+// says the price alone for readers that ask for it. The history is a list whose value is the newest
+// quote.
 class QuoteAccessible : public QAccessibleWidget {
 public:
     QuoteAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
     QString text(QAccessible::Text t) const override {
+        auto* label = qobject_cast<QuoteLabel*>(widget());
         if (t == QAccessible::Value) {
-            if (auto* label = qobject_cast<QuoteLabel*>(widget()))
+            if (label)
                 return label->text().trimmed();
             if (auto* history = qobject_cast<QuoteHistory*>(widget()))
                 return history->itemText(0).trimmed();
         }
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return roleName(widget()->objectName(), role());
+        if (t == QAccessible::Name) {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = roleName(widget()->objectName(), role());
+            const QString price = label ? label->text().trimmed() : QString();
+            return price.isEmpty() ? name : name + u' ' + price;
+        }
         return QAccessibleWidget::text(t);
     }
 };
@@ -60,6 +68,14 @@ void announceValueChange(QWidget* widget) {
     if (!QAccessible::isActive())
         return;
     QAccessibleValueChangeEvent event(widget, QVariant());
+    QAccessible::updateAccessibility(&event);
+}
+
+// The price label's name carries its price, so a new price is a new name.
+void announceNameChange(QWidget* widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 
@@ -93,6 +109,7 @@ void QuoteLabel::refresh() {
         return;
     m_changed = false;
     update();
+    announceNameChange(this);
     announceValueChange(this);
 }
 

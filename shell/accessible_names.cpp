@@ -1,5 +1,6 @@
 #include "shell/accessible_names.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -94,8 +95,8 @@ QString nameQtGives(QWidget* widget) {
 
 void nameOne(QWidget* widget) {
     if (widget->property(kGivenHere).toBool()) {
-        widget->setAccessibleName(QString());
         widget->setProperty(kGivenHere, false);
+        widget->setAccessibleName(QString());
     }
     if (!widget->accessibleName().isEmpty())
         return;
@@ -179,6 +180,15 @@ bool AccessibleNames::eventFilter(QObject* watched, QEvent* event) {
     // so one that gained its own text meanwhile gives the given name back.
     if (event->type() == QEvent::Show && watched->isWidgetType())
         nameOne(static_cast<QWidget*>(watched));
+    // A button named here for want of a caption that has one now (the deal window's price buttons
+    // get theirs after they are shown) is read by its caption from its next paint on: the name from
+    // its role would hide what the button does. Only such buttons pay for the property look-up.
+    if (event->type() == QEvent::Paint) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && !button->accessibleName().isEmpty() && !button->text().isEmpty() &&
+            button->property(kGivenHere).toBool())
+            nameOne(button);
+    }
     return QObject::eventFilter(watched, event);
 }
 

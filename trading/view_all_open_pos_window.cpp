@@ -430,8 +430,14 @@ void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
 
 void frmViewAllOpenPos::gridViewAllOpenPos_DblClick(int row, int col) {
     m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewAllOpenPos_DblClick"), [&] {
-        if (!isTicked(row))
+        if (!isTicked(row)) {
+            // With nothing ticked, the order and deal columns of a position act on that position
+            // alone, as if it were the one ticked: closing a position is one gesture.
+            if (m_ticked.empty() && isDataRow(row) &&
+                (col == PositionCol::CloseByOrder || col == PositionCol::CloseByDeal))
+                emit tickedPositionDoubleClicked(row, col, {infoOfRow(row).listedReference});
             return;
+        }
         QStringList references;
         for (int r = 1; isDataRow(r); ++r) {
             if (isTicked(r))

@@ -80,8 +80,26 @@ TEST(DealRules, SideByContractType) {
         if (c.type == 1 || c.type == 2) {
             EXPECT_EQ(buttonClosesBuyList(c.type, c.button), c.closesBuyList)
                 << "type " << c.type << " button " << c.button;
+            // The liquidation button deals each side at the price whose button deals that side.
+            const char side = c.after[0];
+            EXPECT_EQ(priceButtonForSide(c.type, side), c.button) << "type " << c.type << " side " << side;
         }
     }
+}
+
+TEST(DealRules, ShortestTextIsNeverInExponentForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {100000, "100000"},   {1e15, "1000000000000000"},
+        {0.00001, "0.00001"}, {1.0849, "1.0849"},
+        {0.3 - 0.1, "0.2"},   {2.5, "2.5"},
+        {-0.5, "-0.5"},       {0, "0"},
+        {std::nan(""), ""},   {INFINITY, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shortestText(c.value), QString::fromLatin1(c.text)) << c.text;
 }
 
 TEST(DealRules, AutoQuoteTimeOut) {

@@ -499,27 +499,44 @@ TEST_F(DealWindow, APositionThatVanishedBeforeTheDealSendsNothing) {
     EXPECT_TRUE(dealing.state().DealWindowOpen);  // the window stays for the user to close
 }
 
-TEST_F(DealWindow, APartlyClosedPositionIsClosedNoFurtherThanItHolds) {
-    addPosition("R77", "EURUSD", "S", 3);
-    PriceFeedClick click;
-    click.IsOpenPos = QStringLiteral("Y");
-    click.passOpenPosContract = QStringLiteral("EURUSD");
-    click.passLots = 3;
-    click.passBuySellCode = QStringLiteral("S");
-    click.passRefNum = QStringLiteral("R77");
-    CAction::Act_Click_PriceFeed(dealing, QString(), click);
-    frmAddTrade& w = *dealWindow.get();
-    w.btnRequest_Click();
-    autoQuote("EURUSD");
-    tables.removePosition(errors, "R77");
-    addPosition("R77", "EURUSD", "S", 1);  // 2 lots were closed by an order meanwhile
-    w.btnAsk_Click();
-    const auto deals = dealsSent();
-    ASSERT_EQ(deals.size(), 2u);
-    EXPECT_EQ(deals[0].lots, 1);
-    EXPECT_EQ(deals[0].refNum, "R77");
-    EXPECT_EQ(deals[1].lots, 2);
-    EXPECT_EQ(deals[1].lock, "Y");
+// The split is by the lots the window was opened with (3), not by what the position holds when the
+// button is pressed: an order that cut the position to 1 meanwhile makes no locked deal of the rest.
+TEST_F(DealWindow, APartlyClosedPositionIsSplitByTheWindowsOwnLots) {
+    const struct {
+        const char* typed;
+        std::vector<std::tuple<double, std::string, std::string>> deals;  // lots, ref, lock
+    } cases[] = {
+        {"3", {{3, "R77", "N"}}},
+        {"2", {{2, "R77", "N"}}},
+        {"5", {{3, "R77", "N"}, {2, "", "Y"}}},
+    };
+    for (const auto& c : cases) {
+        socket.sent.clear();
+        addPosition("R77", "EURUSD", "S", 3);
+        PriceFeedClick click;
+        click.IsOpenPos = QStringLiteral("Y");
+        click.passOpenPosContract = QStringLiteral("EURUSD");
+        click.passLots = 3;
+        click.passBuySellCode = QStringLiteral("S");
+        click.passRefNum = QStringLiteral("R77");
+        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        frmAddTrade& w = *dealWindow.get();
+        w.txtLots()->setText(QString::fromLatin1(c.typed));
+        w.btnRequest_Click();
+        autoQuote("EURUSD");
+        tables.removePosition(errors, "R77");
+        addPosition("R77", "EURUSD", "S", 1);  // 2 lots were closed by an order meanwhile
+        w.btnAsk_Click();
+        const auto deals = dealsSent();
+        ASSERT_EQ(deals.size(), c.deals.size()) << c.typed;
+        for (size_t i = 0; i < deals.size(); ++i) {
+            EXPECT_EQ(deals[i].lots, std::get<0>(c.deals[i])) << c.typed;
+            EXPECT_EQ(deals[i].refNum, std::get<1>(c.deals[i])) << c.typed;
+            EXPECT_EQ(deals[i].lock, std::get<2>(c.deals[i])) << c.typed;
+        }
+        tables.removePosition(errors, "R77");
+        settle();
+    }
 }
 
 TEST_F(DealWindow, SeveralListedPositions) {
@@ -562,37 +579,133 @@ TEST_F(DealWindow, SeveralListedPositions) {
     }
 }
 
+// The liquidation button deals each list at the price the contract type gives its side: type 1 buys
+// at the ask and sells at the bid, type 2 buys at the bid and sells at the ask.
 TEST_F(DealWindow, LiquidationButtonClosesBothLists) {
+    const struct {
+        const char* contract;
+        double buyRate;   // what closing the sell position pays
+        double sellRate;  // what closing the buy position gets
+    } cases[] = {
+        {"EURUSD", 1.0853, 1.0850},
+        {"USDJPY", 151.20, 151.23},
+    };
+    for (const auto& c : cases) {
+        socket.sent.clear();
+        addPosition("301", c.contract, "B", 1);
+        addPosition("303", c.contract, "S", 0.5);
+        PriceFeedClick click;
+        click.IsOpenPos = QStringLiteral("Y");
+        click.passOpenPosContract = QString::fromLatin1(c.contract);
+        click.passRefNum = QStringLiteral("303");
+        click.open_position_liquidation_mode = true;
+        click.open_position_buy = QStringList{"301"};
+        click.open_position_sell = QStringList{"303"};
+        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        frmAddTrade& w = *dealWindow.get();
+        w.btnRequest_Click();
+        autoQuote(c.contract);
+        EXPECT_TRUE(w.btnBuySellLiquidation()->isEnabled()) << c.contract;
+        tables.removePosition(errors, "301");
+        w.btnBuySellLiquidation_Click();  // one listed position is gone: nothing at all goes
+        EXPECT_TRUE(dealsSent().empty()) << c.contract;
+        addPosition("301", c.contract, "B", 1);
+        boxes.clear();
+        w.btnBuySellLiquidation_Click();
+        const auto deals = dealsSent();
+        ASSERT_EQ(deals.size(), 2u) << c.contract;
+        EXPECT_EQ(deals[0].refNum, "303");
+        EXPECT_EQ(deals[0].side, "B");
+        EXPECT_EQ(deals[0].rate, c.buyRate) << c.contract;
+        EXPECT_EQ(deals[0].lots, 0.5);
+        EXPECT_EQ(deals[1].refNum, "301");
+        EXPECT_EQ(deals[1].side, "S");
+        EXPECT_EQ(deals[1].rate, c.sellRate) << c.contract;
+        EXPECT_TRUE(boxes.shown().empty()) << c.contract;
+        tables.removePosition(errors, "301");
+        tables.removePosition(errors, "303");
+        settle();
+    }
+}
+
+// A suspension reaches the deal window only as prices that stop coming, so its buttons stay live
+// on the last price: a deal pressed after it is refused, nothing goes, and the window is idle again.
+TEST_F(DealWindow, NoDealOnAContractSuspendedUnderTheQuote) {
     addPosition("301", "EURUSD", "B", 1);
     addPosition("303", "EURUSD", "S", 0.5);
-    PriceFeedClick click;
-    click.IsOpenPos = QStringLiteral("Y");
-    click.passOpenPosContract = QStringLiteral("EURUSD");
-    click.passRefNum = QStringLiteral("303");
-    click.open_position_liquidation_mode = true;
-    click.open_position_buy = QStringList{"301"};
-    click.open_position_sell = QStringList{"303"};
-    CAction::Act_Click_PriceFeed(dealing, QString(), click);
-    frmAddTrade& w = *dealWindow.get();
+    enum Press { Bid, Ask, Liquidation };
+    for (const Press press : {Bid, Ask, Liquidation}) {
+        socket.sent.clear();
+        priceUpdate("EURUSD", 1.0850, 1.0853);
+        PriceFeedClick click;
+        if (press == Liquidation) {
+            click.IsOpenPos = QStringLiteral("Y");
+            click.passOpenPosContract = QStringLiteral("EURUSD");
+            click.passRefNum = QStringLiteral("303");
+            click.open_position_liquidation_mode = true;
+            click.open_position_buy = QStringList{"301"};
+            click.open_position_sell = QStringList{"303"};
+        }
+        CAction::Act_Click_PriceFeed(dealing, QStringLiteral("EURUSD"), click);
+        frmAddTrade& w = *dealWindow.get();
+        w.txtLots()->setText(QStringLiteral("1"));
+        w.btnRequest_Click();
+        autoQuote("EURUSD");
+        ASSERT_TRUE(w.btnBid()->isEnabled());
+        priceUpdate("EURUSD", 1.0851, 1.0854, "Q", "S");
+        press == Bid ? w.btnBid_Click() : press == Ask ? w.btnAsk_Click() : w.btnBuySellLiquidation_Click();
+        EXPECT_TRUE(dealsSent().empty()) << press;
+        EXPECT_TRUE(dealing.state().DealWindowOpen) << press;
+        EXPECT_EQ(w.l_Request, QStringLiteral("S")) << press;
+        EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing) << press;
+        EXPECT_FALSE(w.btnBid()->isEnabled()) << press;
+        EXPECT_FALSE(w.btnAsk()->isEnabled()) << press;
+        EXPECT_FALSE(w.btnBuySellLiquidation()->isEnabled()) << press;
+        EXPECT_TRUE(w.btnRequest()->isEnabled()) << press;
+        EXPECT_TRUE(w.lblBid()->text().isEmpty()) << press;
+        EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
+        w.btnClose_Click();
+        settle();
+    }
+}
+
+// A window that closed itself is deleted only when control returns to the event loop; opening the
+// deal window before that must give a fresh, loaded window that follows the prices.
+TEST_F(DealWindow, ReopenedBeforeTheOldOneIsDeletedIsAFreshWindow) {
+    frmAddTrade& first = request("EURUSD", "2");
+    first.btnClose_Click();
+    EXPECT_FALSE(dealing.state().DealWindowOpen);
+    frmAddTrade& w = open("EURUSD");
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(dealing.state().DealWindowOpen);
+    EXPECT_EQ(market.priceListeners().listener(PriceSlot::DealWindow), &w);
+    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
+    EXPECT_TRUE(w.btnRequest()->isEnabled());
+    w.txtLots()->setText(QStringLiteral("2"));
     w.btnRequest_Click();
     autoQuote("EURUSD");
-    EXPECT_TRUE(w.btnBuySellLiquidation()->isEnabled());
-    tables.removePosition(errors, "301");
-    w.btnBuySellLiquidation_Click();  // one listed position is gone: nothing at all goes
-    EXPECT_TRUE(dealsSent().empty());
-    addPosition("301", "EURUSD", "B", 1);
-    boxes.clear();
-    w.btnBuySellLiquidation_Click();
-    const auto deals = dealsSent();
-    ASSERT_EQ(deals.size(), 2u);
-    EXPECT_EQ(deals[0].refNum, "303");
-    EXPECT_EQ(deals[0].side, "B");
-    EXPECT_EQ(deals[0].rate, 1.0853);
-    EXPECT_EQ(deals[0].lots, 0.5);
-    EXPECT_EQ(deals[1].refNum, "301");
-    EXPECT_EQ(deals[1].side, "S");
-    EXPECT_EQ(deals[1].rate, 1.0850);
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0850"));
+    priceUpdate("EURUSD", 1.0860, 1.0863);
+    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0860"));
+    settle();
+    EXPECT_EQ(dealWindow.get(), &w);
+}
+
+// Prices and lots the window writes itself are plain decimals, never "1e+05".
+TEST_F(DealWindow, NumbersAreNeverInExponentForm) {
+    addContract("BTCUSD", "1", "1", "BTC", "USD", 1, 99000, 100000);
+    frmAddTrade& w = request("BTCUSD", "1");
+    dealerQuote("BTCUSD", 'A', 100000, 1000000.5);
+    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("100000"));
+    EXPECT_EQ(w.lblAsk()->text(), QStringLiteral("1000000.5"));
+    EXPECT_EQ(w.listBid()->texts().first(), QStringLiteral("100000"));
+    w.btnClose_Click();
+
+    PriceFeedClick tile;
+    tile.passOpenPosContract = QStringLiteral("EURUSD");
+    tile.passLots = 0.00001;
+    CAction::Act_Click_PriceFeed(dealing, QString(), tile);
+    EXPECT_EQ(dealWindow.get()->txtLots()->text(), QStringLiteral("0.00001"));
 }
 
 TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {

@@ -94,6 +94,26 @@ TEST_F(Liquidation, TheClosingSideFollowsThePositionAndTheContractType) {
     }
 }
 
+// Nothing ticked: a double click on the deal or order column of a position closes that position.
+TEST_F(Liquidation, AnUntickedPositionClosesInOneGesture) {
+    addPosition("101", "EURUSD", "B", 3);
+    addPosition("102", "EURUSD", "S", 1);
+    showOpenPositions();
+    doubleClick("101", PositionCol::CloseByDeal);
+    frmAddTrade* deal = dealWindow.get();
+    ASSERT_NE(deal, nullptr);
+    EXPECT_EQ(deal->l_IsOpenPos, QStringLiteral("Y"));
+    EXPECT_EQ(deal->l_RefNum, QStringLiteral("101"));
+    EXPECT_EQ(deal->l_RefLots, 3);
+    EXPECT_FALSE(deal->l_MultiLiquidation);
+
+    doubleClick("102", PositionCol::CloseByOrder);
+    frmAddOrder* order = orderWindow.get();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->l_RefNum, QStringLiteral("102"));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(Liquidation, OnePositionByOrder) {
     addPosition("102", "USDJPY", "S", -1.5);
     showOpenPositions();

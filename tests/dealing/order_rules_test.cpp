@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "dealing/deal_rules.h"
 #include "dealing/order_rules.h"
 #include "market/contract_info.h"
 #include "session/session_controller.h"

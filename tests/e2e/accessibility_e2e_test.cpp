@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/terminal.h"
+#include "dealing/add_trade_window.h"
 #include "shell/accessible_names.h"
 #include "shell/grid_view.h"
 #include "tests/e2e/terminal_test.h"
@@ -54,6 +55,26 @@ void collectUnnamed(QAccessibleInterface* iface, QStringList& unnamed, int& chec
         return;
     for (int i = 0; i < iface->childCount(); ++i)
         collectUnnamed(iface->child(i), unnamed, checked);
+}
+
+// The control of an object name below iface, found child by child as a screen reader walks the
+// tree; null when the tree does not reach it.
+QAccessibleInterface* findInTree(QAccessibleInterface* iface, const QString& objectName) {
+    if (!iface || !iface->isValid())
+        return nullptr;
+    if (iface->object() && iface->object()->objectName() == objectName)
+        return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* found = findInTree(iface->child(i), objectName))
+            return found;
+    return nullptr;
+}
+
+// What a screen reader hears of a control: its name (a static text has nothing else on the bus).
+QString heard(QWidget* window, const char* objectName) {
+    QAccessibleInterface* iface =
+        findInTree(QAccessible::queryAccessibleInterface(window), QString::fromLatin1(objectName));
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<not in the tree>");
 }
 
 class Accessibility : public TerminalTest {
@@ -162,6 +183,44 @@ TEST_F(Accessibility, EveryWindowNamesEveryControl) {
     for (QMdiSubWindow* sub : main().mdiArea()->subWindowList())
         expectAllNamed(sub, qPrintable(sub->widget() ? sub->widget()->objectName() : sub->objectName()));
     expectAllNamed(&main(), "main window with every list");
+}
+
+// With a screen reader listening, a quoted deal window is heard with its prices ("Bid 1.08440") and
+// its price buttons by their captions, which say what each does; both follow the quote.
+TEST_F(Accessibility, AQuotedDealWindowIsHeardWithItsPricesAndCaptions) {
+    ASSERT_NO_FATAL_FAILURE(logOn());
+    Grid& prices = *terminal->priceFeed()->gridPriceFeed();
+    prices.setFocus();
+    prices.setCurrentIndex(prices.model()->index(0, 1));
+    QTest::keyClick(&prices, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->dealWindow() != nullptr; }, kWaitMs));
+    frmAddTrade* w = terminal->dealWindow();
+    QTest::qWait(100);
+    EXPECT_EQ(heard(w, "lblBid"), QStringLiteral("Bid"));
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(w->btnBid()), static_cast<QAbstractButton*>(w->btnAsk())}) {
+        ASSERT_FALSE(button->text().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return heard(w, qPrintable(button->objectName())) == button->text(); }, kWaitMs))
+            << heard(w, qPrintable(button->objectName())).toStdString();
+    }
+
+    w->txtLots()->setText(QStringLiteral("1"));
+    QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([w] { return w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty(); }, kWaitMs));
+    QTest::qWait(200);
+    for (const char* side : {"Bid", "Ask"}) {
+        const QString name = QStringLiteral("lbl") + QLatin1String(side);
+        const QString price =
+            (QLatin1String(side) == QLatin1String("Bid") ? w->lblBid() : w->lblAsk())->text();
+        ASSERT_FALSE(price.isEmpty());
+        EXPECT_EQ(heard(w, qPrintable(name)), QLatin1String(side) + u' ' + price);
+    }
+    // A new caption is what is heard from the button's next paint on.
+    w->btnBid()->setText(QStringLiteral("Sell now"));
+    EXPECT_TRUE(QTest::qWaitFor([w] { return heard(w, "btnBid") == QStringLiteral("Sell now"); }, kWaitMs))
+        << heard(w, "btnBid").toStdString();
 }
 
 TEST_F(Accessibility, TabWalksTheLogOnDealAndOrderWindowsInLayoutOrder) {

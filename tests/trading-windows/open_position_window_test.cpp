@@ -253,11 +253,10 @@ TEST_F(OpenPositionWindow, DoubleClickOnATickedRowAnnouncesEveryTickedReference)
     addListed(position("R3", "EURUSD", "S", 1, 1.25));
     load();
     QSignalSpy spy(window.get(), &frmViewAllOpenPos::tickedPositionDoubleClicked);
-    doubleClickCell(grid(), 2, PositionCol::CloseByDeal);  // not ticked
-    EXPECT_EQ(spy.count(), 0);
-
     clickCell(grid(), 1, PositionCol::RefNum);
     clickCell(grid(), 3, PositionCol::RefNum);
+    doubleClickCell(grid(), 2, PositionCol::CloseByDeal);  // not ticked, while others are
+    EXPECT_EQ(spy.count(), 0);
     doubleClickCell(grid(), 3, PositionCol::CloseByDeal);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 3);
@@ -267,6 +266,35 @@ TEST_F(OpenPositionWindow, DoubleClickOnATickedRowAnnouncesEveryTickedReference)
     doubleClickCell(grid(), 1, PositionCol::CloseByOrder);
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ(spy.at(1).at(1).toInt(), PositionCol::CloseByOrder);
+}
+
+// Closing a position is one gesture: with nothing ticked, the order and deal columns of a row act on
+// that row as if it were the one ticked; other columns do nothing.
+TEST_F(OpenPositionWindow, WithNothingTickedTheActionColumnsActOnTheirRow) {
+    addListed(position("R1", "EURUSD", "B", 1, 1.25));
+    addListed(position("R2", "GBPUSD", "S", 2, 1.25));
+    load();
+    const struct {
+        int col;
+        bool announced;
+    } cases[] = {
+        {PositionCol::CloseByDeal, true},
+        {PositionCol::CloseByOrder, true},
+        {PositionCol::Contract, false},
+        {PositionCol::FloatingPL, false},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy spy(window.get(), &frmViewAllOpenPos::tickedPositionDoubleClicked);
+        doubleClickCell(grid(), 2, c.col);  // R1, the older position
+        ASSERT_EQ(spy.count(), c.announced ? 1 : 0) << c.col;
+        if (c.announced) {
+            EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
+            EXPECT_EQ(spy.at(0).at(1).toInt(), c.col);
+            EXPECT_EQ(spy.at(0).at(2).toStringList(), QStringList({"R1"}));
+        }
+        EXPECT_FALSE(window->isTicked(2)) << "the row is acted on, not ticked";
+    }
+    EXPECT_TRUE(env.boxes.shown().empty());
 }
 
 TEST_F(OpenPositionWindow, DoubleClickOnTheReferenceTicksFirst) {
