@@ -35,6 +35,20 @@ QString sixDecimalsOf(double rate, int decimals, qv::PositionFigureText& text) {
     return shown + QString(kRefreshDecimals - decimals, QLatin1Char('0'));
 }
 
+// The colour of a P&L as its cell shows it: red below zero, green above, the grid's own colour for a
+// figure that rounds to zero. Decided on the shown text, so a loss too small to show is not red.
+constexpr QRgb kLossRgb = qRgb(192, 0, 0);
+constexpr QRgb kProfitRgb = qRgb(0, 128, 0);
+
+void showPL(qv::GridModel& cells, int row, std::string_view text) {
+    cells.setTextLatin1(row, PositionCol::FloatingPL, text);
+    if (text.find_first_of("123456789") == std::string_view::npos)
+        cells.setForeColor(row, PositionCol::FloatingPL, QColor());
+    else
+        cells.setForeRgb(row, PositionCol::FloatingPL,
+                         !text.empty() && text.front() == '-' ? kLossRgb : kProfitRgb);
+}
+
 }  // namespace
 
 frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidget* parent)
@@ -137,7 +151,7 @@ void frmViewAllOpenPos::writeRow(int row, const COpenPosition& p, bool loading) 
     m_grid->setText(row, PositionCol::Lots, fixed(p.Lots(), 1));
     m_grid->setText(row, PositionCol::CurrentRate,
                     loading ? m_rates.format(p.ContractFx(), p.CurrentRate()) : plainNumber(p.CurrentRate()));
-    m_grid->setText(row, PositionCol::FloatingPL, fixed(p.FloatingPL(), 2));
+    showPL(m_grid->cells(), row, fixed(p.FloatingPL(), 2).toStdString());
     m_grid->setText(row, PositionCol::TradeDate, date(p.TradeDate()));
     m_grid->setText(row, PositionCol::ValueDate, date(p.ValueDate()));
 }
@@ -275,7 +289,7 @@ bool frmViewAllOpenPos::refreshRows() {
                 continue;
             const int row = m_rows.rowOfSeq(seq);
             cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(rate));
-            cells.setTextLatin1(row, PositionCol::FloatingPL, text.amount(pl));
+            showPL(cells, row, text.amount(pl));
             shown.rate = rate;
             shown.pl = pl;
             shown.refreshed = true;
@@ -295,7 +309,7 @@ void frmViewAllOpenPos::showReformatted(int row, const RowInfo& info, ShownFigur
     if (info.blank || shown.refreshed)
         return;
     m_grid->setText(row, PositionCol::CurrentRate, sixDecimalsOf(shown.rate, info.rateDecimals, text));
-    m_grid->cells().setTextLatin1(row, PositionCol::FloatingPL, text.amount(shown.pl));
+    showPL(m_grid->cells(), row, text.amount(shown.pl));
     // What the cells show now is rounded: the next refresh writes them whatever the figures are.
     shown = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), true};
 }
@@ -348,7 +362,7 @@ void frmViewAllOpenPos::refreshWholeGrid() {
             continue;
         }
         cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(found->second.rate));
-        cells.setTextLatin1(row, PositionCol::FloatingPL, text.amount(found->second.pl));
+        showPL(cells, row, text.amount(found->second.pl));
         state.shown = {found->second.rate, found->second.pl, true};
     }
     cells.setRows(static_cast<int>(count) + 2);

@@ -152,6 +152,38 @@ TEST_F(OpenPositionWindow, PassWritesCurrentRateAndProfitInTheRefreshFormats) {
     EXPECT_EQ(grid().text(2, PositionCol::FloatingPL), "1,234,567,901.25");
 }
 
+// A loss shows in red and a profit in green, by the figure as shown: one that rounds to 0.00 keeps the
+// grid's own colour. Loaded rows, added rows and both refresh paths colour alike.
+TEST_F(OpenPositionWindow, ProfitAndLossInColour) {
+    const QColor loss(192, 0, 0);
+    const QColor profit(0, 128, 0);
+    const auto colour = [&](int row) { return grid().foreColor(row, PositionCol::FloatingPL); };
+    addListed(position("R1", "EURUSD", "B", 1, 1.25, 1.25, -12.5));
+    addListed(position("R2", "EURUSD", "B", 1, 1.25, 1.25, 0.004));
+    load();
+    addNew(position("R3", "EURUSD", "B", 1, 1.25, 1.25, 30));
+    // Rows from the top: R3, R2, R1.
+    EXPECT_EQ(colour(1), profit);
+    EXPECT_FALSE(colour(2).isValid()) << colour(2).name().toStdString();
+    EXPECT_EQ(colour(3), loss);
+
+    // R1 and R2 open at 1.25 and are bought: a bid above wins, below loses, equal is zero.
+    const struct {
+        double bid;
+        bool valid;
+        QColor shown;
+    } cases[] = {{1.2510, true, profit}, {1.2490, true, loss}, {1.25, false, {}}};
+    for (const auto& c : cases) {
+        price("EURUSD", c.bid, c.bid + 0.0002);
+        pass();
+        EXPECT_EQ(colour(3).isValid(), c.valid)
+            << c.bid << " " << grid().text(3, PositionCol::FloatingPL).toStdString();
+        if (c.valid)
+            EXPECT_EQ(colour(3), c.shown) << c.bid;
+        EXPECT_EQ(colour(2), colour(3)) << "the same figure in the same colour";
+    }
+}
+
 TEST_F(OpenPositionWindow, PassAfterRemovalsAndAdditionsStillFindsEveryRow) {
     price("EURUSD", 1.2550, 1.2552);
     for (int i = 0; i < 6; ++i)
