@@ -44,6 +44,7 @@ void Terminal::wireDeskJournal() {
     });
     QObject::connect(&m_messages, &MessageWindow::messageShown, &journal,
                      [&journal](const QString& text) { journal.add(JournalKind::Message, text); });
+    m_dealing.setNote([&journal](const QString& line) { journal.add(JournalKind::Message, line); });
 
     m_desk->journalWindow = std::make_unique<ChildWindow<frmJournal>>(m_main.mdiArea(), [this] {
         return new frmJournal(m_desk->journal, m_words, m_errors, m_folder.imgFolder());

@@ -381,10 +381,36 @@ void frmAddTrade::trmAddTrade_Timer() {
     m_ctx.errors.guard(form(), QStringLiteral("trmAddTrade_Timer"), [&] {
         CAction::Act_CancelClick_AddTrade(*this);
         m_trmAddTrade.stop();
+        // The quote ran out while the user watched: the window (until the next request) and the
+        // journal say so, rather than the price buttons only greying out.
+        const QString expired = m_ctx.words.G_ReturnWords(QStringLiteral("A172"));
+        m_lblError->setText(expired);
+        if (m_ctx.note)
+            m_ctx.note(l_Contract + QStringLiteral(": ") + expired);
     });
 }
 
+void frmAddTrade::showSecondsLeft() {
+    if (!m_trmAddTrade.isActive() || m_quoteWords.isEmpty())
+        return;
+    const int left = (std::max(0, m_trmAddTrade.remainingTime()) + 999) / 1000;
+    if (left == m_secondsShown)
+        return;
+    m_secondsShown = left;
+    m_lblMessage->setText(m_quoteWords + QStringLiteral(" (") + QString::number(left) + QLatin1Char(' ') +
+                          m_ctx.words.G_ReturnWords(QStringLiteral("A173")) + QLatin1Char(')'));
+}
+
+void frmAddTrade::startQuoteTimeOut(int ms, const QString& words) {
+    m_quoteWords = words;
+    m_secondsShown = -1;
+    m_trmAddTrade.setInterval(ms);
+    m_trmAddTrade.start();
+    showSecondsLeft();
+}
+
 void frmAddTrade::tmrRefreshQuote_Timer() {
+    showSecondsLeft();
     m_lblBid->refresh();
     m_lblAsk->refresh();
     m_listBid->refresh();

@@ -118,8 +118,11 @@ public:
     void btnAsk_Click();
     void btnBuySellLiquidation_Click();
     void trmAddTrade_Timer();
-    // Repaints the prices and history lists that changed since the last tick.
+    // Repaints the prices and history lists that changed since the last tick, and the seconds the
+    // auto quote has left.
     void tmrRefreshQuote_Timer();
+    // Starts the auto quote's time-out; until it runs out, lblMessage shows words and the seconds left.
+    void startQuoteTimeOut(int ms, const QString& words);
 
     // PriceListener: the deal window's slot of the price fan-out. Only a price of the window's own
     // contract while it is auto-quoted and waiting reaches the window.
@@ -142,6 +145,7 @@ private:
     void applyWords();
     void deal(char button);
     bool refuseSuspended();
+    void showSecondsLeft();
     std::vector<qv::AddTradeRequest> planDeal(char button);
     qv::AddTradeRequest request(const qv::TradeLeg& leg, const QString& contract, const QString& side,
                                 double rate) const;
@@ -156,6 +160,8 @@ private:
     bool m_unloaded = false;
     std::string m_quotedBid;
     std::string m_quotedAsk;
+    QString m_quoteWords;  // lblMessage's words while the auto quote's time-out runs
+    int m_secondsShown = -1;
 
     QLabel* m_lblTitle;
     QLabel* m_lblClient;

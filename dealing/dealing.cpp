@@ -141,15 +141,15 @@ void Act_QM_AutoQuoteReply(Dealing& dealing, frmAddTrade* w, const CQuoteReply& 
             return;
         ctx.dealing.QuoteState = QuoteMode::Auto;
         const SystemParamDictionary& params = ctx.session.SystemParamDict;
+        std::optional<int> interval;
         if (params.contains(kRollingPriceOutTime)) {
-            const auto interval = rollingPriceOutTime(params.value(kRollingPriceOutTime));
+            interval = rollingPriceOutTime(params.value(kRollingPriceOutTime));
             w->l_RollingPriceOutTime = interval.value_or(0);
-            if (interval) {
-                w->trmAddTrade().setInterval(*interval);
-                w->trmAddTrade().start();
-            }
         }
-        w->lblMessage()->setText(ctx.words.G_ReturnWords(QStringLiteral("A171")));
+        const QString live = ctx.words.G_ReturnWords(QStringLiteral("A171"));
+        w->lblMessage()->setText(live);
+        if (interval)
+            w->startQuoteTimeOut(*interval, live);
         const CFxRecord* record = w->priceRecord();
         if (!record || record->status().view() != "A")
             return;

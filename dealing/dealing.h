@@ -70,6 +70,8 @@ public:
     // Until the liquidation from the open position view sets its own, takeOpenPosition is used.
     void setOpenPositionSetting(OpenPositionSetting setting) { m_openPositionSetting = std::move(setting); }
     const OpenPositionSetting& openPositionSetting() const { return m_openPositionSetting; }
+    // Where the deal window's lines for the journal go (an expired quote).
+    void setNote(std::function<void(const QString& line)> note) { m_context.note = std::move(note); }
 
     // 12, 110, 801, 1536 and 69.
     void registerMessages(MessageDispatcher& dispatcher);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -57,6 +58,8 @@ struct DealWindowContext {
     ErrorReporter& errors;
     ClientSocket& socket;  // where requests go, and whether it is connected
     QString imgFolder;     // holds osmeria.ico
+    // Where a line the user should find later goes (the journal); may be empty.
+    std::function<void(const QString& line)> note = {};
 };
 
 }  // namespace qv

@@ -33,6 +33,8 @@ WORDS = [
     ("A117", "Stop", "止损", "止蝕"),
     ("A118", "OCO", "二择一", "二擇一"),
     ("A171", "Live quote: deal now", "实时报价，请交易", "即時報價，請交易"),
+    ("A172", "Quote expired", "报价已过期", "報價已過期"),
+    ("A173", "s", "秒", "秒"),
     ("A193", "Lock Trade", "锁仓交易", "鎖倉交易"),
     # Client enquiry window
     ("C062", "Client Enquiry", "客户查询", "客戶查詢"),

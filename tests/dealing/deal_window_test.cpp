@@ -113,10 +113,12 @@ TEST_F(DealWindow, NoRequestForAContractThatWasSuspendedMeanwhile) {
 
 TEST_F(DealWindow, AutoQuoteFollowsThePricesOfItsContractUntilTheTimeOut) {
     session.SystemParamDict.set(QStringLiteral("RollingPriceOutTime"), QStringLiteral("5"));
+    QStringList notes;
+    dealing.setNote([&notes](const QString& line) { notes << line; });
     frmAddTrade& w = request("EURUSD", "2");
     autoQuote("EURUSD");
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Auto);
-    EXPECT_EQ(w.lblMessage()->text(), QStringLiteral("Live quote"));
+    EXPECT_EQ(w.lblMessage()->text(), QStringLiteral("Live quote (5 s)"));  // the seconds it has left
     EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0850"));
     EXPECT_EQ(w.lblAsk()->text(), QStringLiteral("1.0853"));
     EXPECT_EQ(w.l_QuoteRef, "QR-1");
@@ -141,12 +143,18 @@ TEST_F(DealWindow, AutoQuoteFollowsThePricesOfItsContractUntilTheTimeOut) {
     EXPECT_FALSE(w.lblBid()->changed());
     EXPECT_FALSE(w.listAsk()->changed());
 
+    EXPECT_TRUE(notes.isEmpty());
     w.trmAddTrade_Timer();
     EXPECT_FALSE(w.trmAddTrade().isActive());
     EXPECT_EQ(w.l_Request, QStringLiteral("S"));
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
     EXPECT_TRUE(w.lblBid()->text().isEmpty());
     EXPECT_TRUE(w.lblMessage()->text().isEmpty());
+    // The expiry is said, in the window until the next request, and in the journal.
+    EXPECT_EQ(w.lblError()->text(), QStringLiteral("Quote expired"));
+    EXPECT_EQ(notes, QStringList{QStringLiteral("EURUSD: Quote expired")});
+    w.tmrRefreshQuote_Timer();
+    EXPECT_TRUE(w.lblMessage()->text().isEmpty()) << "no countdown once the quote is gone";
     EXPECT_FALSE(w.btnBid()->isEnabled());
     EXPECT_TRUE(w.btnRequest()->isEnabled());
     EXPECT_TRUE(w.chkLock()->isEnabled());

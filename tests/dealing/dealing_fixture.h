@@ -100,14 +100,14 @@ class DealingFixture : public ::testing::Test, protected ErrorEnv {
 protected:
     DealingFixture() {
         for (const auto& [key, word] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"G112", "Trade Request"}, {"A040", "Client"},     {"A041", "Lots"},
-                 {"A193", "Lock Trade"},    {"A043", "Request"},    {"A044", "Cancel"},
-                 {"A045", "Close"},         {"A171", "Live quote"}, {"C086", "Buy"},
-                 {"C087", "Sell"},          {"M169", "Bad lots"},   {"M127", "Server Message"},
-                 {"M143", "Accepted."},     {"M144", "Rejected:"},  {"M178", "Order #"},
-                 {"M179", "changed it."},   {"G180", "Notice"},     {"C185", "Liquidate All"},
-                 {"G187", "Open Position"}, {"T003", "Buy"},        {"T004", "Sell"},
-                 {"G188", "Multiple"}})
+                 {"G112", "Trade Request"}, {"A040", "Client"},        {"A041", "Lots"},
+                 {"A193", "Lock Trade"},    {"A043", "Request"},       {"A044", "Cancel"},
+                 {"A045", "Close"},         {"A171", "Live quote"},    {"C086", "Buy"},
+                 {"C087", "Sell"},          {"M169", "Bad lots"},      {"M127", "Server Message"},
+                 {"M143", "Accepted."},     {"M144", "Rejected:"},     {"M178", "Order #"},
+                 {"M179", "changed it."},   {"G180", "Notice"},        {"C185", "Liquidate All"},
+                 {"G187", "Open Position"}, {"T003", "Buy"},           {"T004", "Sell"},
+                 {"G188", "Multiple"},      {"A172", "Quote expired"}, {"A173", "s"}})
             words.insert(QLatin1String(key), QString::fromUtf8(word));
         session.CurrentClientCode = QStringLiteral("DEMO01");
         session.PriceUpdateState = u'A';
