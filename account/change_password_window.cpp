@@ -167,7 +167,7 @@ void frmChangePassword::Act_CheckPassword() {
             passwordDigestField(m_txtNewPass->text(), session.codePage), session.codePage);
         // A request that could not be written leaves the window open, so the user may try again.
         if (sent) {
-            session.PendingPassword = m_txtNewPass->text();
+            session.PendingPasswords.add(m_txtNewPass->text());
             unloadWindow();
         }
     });

@@ -55,9 +55,10 @@ void registerAccountHandlers(MessageDispatcher& dispatcher, MessageWindow& messa
                              SessionState& state) {
     dispatcher.on(msg::ChangePasswordReply, [&messages, &words, &state](const FieldReader& body) {
         const ChangePasswordReply reply = decodeChangePasswordReply(body, state.codePage);
-        if (reply.changed && !state.PendingPassword.isEmpty())
-            state.UserPassword = state.PendingPassword;
-        state.PendingPassword.clear();
+        // The answer to the oldest change still pending, whatever it says.
+        const std::optional<QString> changedTo = state.PendingPasswords.takeOldest();
+        if (reply.changed && changedTo)
+            state.UserPassword = *changedTo;
         messages.showMessage(changePasswordReplyText(reply, words));
     });
 }

@@ -48,8 +48,9 @@ ChangePasswordReply decodeChangePasswordReply(const FieldReader& body, const Cod
 // What the message window shows: the word for "M125" (changed) or "M126", a space, the text.
 QString changePasswordReplyText(const ChangePasswordReply& reply, const WordDict& words);
 
-// 1401: every reply is shown, whenever it comes and however often. A confirmed change makes the
-// pending new password the one the re-log-on sends.
+// 1401: every reply is shown, whenever it comes and however often. Each reply answers the oldest
+// change still pending; a confirmed one makes that change's new password the one the re-log-on
+// sends.
 void registerAccountHandlers(MessageDispatcher& dispatcher, MessageWindow& messages, const WordDict& words,
                              SessionState& state);
 

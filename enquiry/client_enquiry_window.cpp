@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "enquiry/enquiry_messages.h"
 #include "enquiry/enquiry_tables.h"
@@ -20,7 +22,6 @@
 namespace {
 
 using qv::ErrorScope;
-using Rows = std::vector<std::vector<QString>>;
 
 const QString kFormName = QStringLiteral("frmClientEnquiry");
 const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
@@ -66,6 +67,40 @@ void setWidths(qv::Grid& grid, const std::vector<int>& twips) {
     for (int col = 0; col < grid.cols() && col < static_cast<int>(twips.size()); ++col)
         grid.setColWidthTwips(col, twips[static_cast<size_t>(col)]);
 }
+
+// Writes a view's rows into a list grid as the view makes them, each above the blank last row, so a
+// view that fails half way leaves the grid as far as it was drawn. The grid grows in steps rather
+// than a row at a time (each growth moves every row already there); the blank rows of the last step
+// that no row filled are taken off again when the writer goes, however the view ended.
+class ListRowWriter {
+public:
+    ListRowWriter(qv::Grid& grid, const std::vector<bool>& numeric)
+        : m_grid(grid), m_numeric(numeric), m_next(grid.rows() - 1) {}
+    ~ListRowWriter() {
+        if (m_grid.rows() > m_next + 1)
+            m_grid.setRows(m_next + 1);
+    }
+    ListRowWriter(const ListRowWriter&) = delete;
+    ListRowWriter& operator=(const ListRowWriter&) = delete;
+
+    void add(const std::vector<QString>& cells) {
+        if (m_grid.rows() < m_next + 2)
+            m_grid.setRows(std::max(m_next + 2, 2 * m_grid.rows()));
+        for (size_t c = 0; c < cells.size() && static_cast<int>(c) < m_grid.cols(); ++c) {
+            const int col = static_cast<int>(c);
+            if (!cells[c].isEmpty())
+                m_grid.setText(m_next, col, cells[c]);
+            if (c < m_numeric.size() && m_numeric[c])
+                m_grid.setAlignment(m_next, col, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        ++m_next;
+    }
+
+private:
+    qv::Grid& m_grid;
+    const std::vector<bool>& m_numeric;
+    int m_next;  // the row the next one goes to; the blank last row once the view ends
+};
 
 }  // namespace
 
@@ -407,27 +442,17 @@ void FrmClientEnquiry::colourButtons(PortfolioList list, ListView view) {
     p.btnDetail->setStyleSheet(view == ListView::Detail ? kYellow : QString());
 }
 
-void FrmClientEnquiry::fillGrid(qv::Grid& grid, const Rows& rows, const std::vector<bool>& numeric) {
-    if (rows.empty())
-        return;
+void FrmClientEnquiry::fillGrid(qv::Grid& grid, const std::vector<bool>& numeric,
+                                const std::function<void(const qv::enquiry::RowSink&)>& view) {
     qv::RedrawPause pause(grid);
-    // After the clear the grid holds the header and the blank row; every drawn row goes above the
-    // blank one, in order, so the grid is sized once and written row by row.
-    grid.setRows(static_cast<int>(rows.size()) + 2);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i) + 1;
-        const auto& cells = rows[i];
-        for (size_t c = 0; c < cells.size() && static_cast<int>(c) < grid.cols(); ++c) {
-            if (!cells[c].isEmpty())
-                grid.setText(row, static_cast<int>(c), cells[c]);
-            if (c < numeric.size() && numeric[c])
-                grid.setAlignment(row, static_cast<int>(c), Qt::AlignRight | Qt::AlignVCenter);
-        }
-    }
+    ListRowWriter writer(grid, numeric);
+    view([&writer](std::vector<QString>&& cells) { writer.add(cells); });
 }
 
 void FrmClientEnquiry::drawList(const QString& routine, PortfolioList list, ListView view) {
     m_ctx.errors.guard(ErrorScope::ofCAction(), routine, [&] {
+        namespace views = qv::enquiry;
+        using Sink = views::RowSink;
         const int i = static_cast<int>(list);
         m_views[i] = view;
         colourButtons(list, view);
@@ -438,26 +463,25 @@ void FrmClientEnquiry::drawList(const QString& routine, PortfolioList list, List
         const bool summary = view == ListView::Summary;
         switch (list) {
             case PortfolioList::DayTrades:
-                fillGrid(grid,
-                         summary ? qv::enquiry::dayTradeSummary(e.DayTradeTable(), e.DTSumDict(), m_rates)
-                                 : qv::enquiry::dayTradeDetail(e.DayTradeTable(), e.DTSumDict(), m_rates),
-                         kDayTradeNumeric);
+                fillGrid(grid, kDayTradeNumeric, [&](const Sink& draw) {
+                    summary ? views::dayTradeSummary(e.DayTradeTable(), e.DTSumDict(), m_rates, draw)
+                            : views::dayTradeDetail(e.DayTradeTable(), e.DTSumDict(), m_rates, draw);
+                });
                 break;
             case PortfolioList::Liquidations:
-                fillGrid(
-                    grid,
+                fillGrid(grid, kLiquidationNumeric, [&](const Sink& draw) {
                     summary
-                        ? qv::enquiry::liquidationSummary(e.DailyLiquidationTable(), e.DLSumDict(), m_rates)
-                        : qv::enquiry::liquidationDetail(e.DailyLiquidationTable(), e.DLSumDict(), m_rates),
-                    kLiquidationNumeric);
+                        ? views::liquidationSummary(e.DailyLiquidationTable(), e.DLSumDict(), m_rates, draw)
+                        : views::liquidationDetail(e.DailyLiquidationTable(), e.DLSumDict(), m_rates, draw);
+                });
                 break;
             case PortfolioList::Outstanding:
-                fillGrid(grid,
-                         summary ? qv::enquiry::outstandingSummary(e.OutstandingPositionTable(),
-                                                                   e.OPSumDict(), m_rates, m_ctx.contracts)
-                                 : qv::enquiry::outstandingDetail(e.OutstandingPositionTable(), e.OPSumDict(),
-                                                                  m_rates),
-                         kOutstandingNumeric);
+                fillGrid(grid, kOutstandingNumeric, [&](const Sink& draw) {
+                    summary ? views::outstandingSummary(e.OutstandingPositionTable(), e.OPSumDict(), m_rates,
+                                                        m_ctx.contracts, draw)
+                            : views::outstandingDetail(e.OutstandingPositionTable(), e.OPSumDict(), m_rates,
+                                                       draw);
+                });
                 break;
         }
     });
@@ -489,11 +513,12 @@ void FrmClientEnquiry::Act_OPDisplaySum_ClientEnquiry() {
 }
 
 void FrmClientEnquiry::Act_IODisplayAll_ClientEnquiryInOutDisplayAll() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(),
-                       QStringLiteral("Act_IODisplayAll_ClientEnquiryInOutDisplayAll"),
-                       [&] {
+    const QString routine = QStringLiteral("Act_IODisplayAll_ClientEnquiryInOutDisplayAll");
+    m_ctx.errors.guard(ErrorScope::ofCAction(), routine, [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grdInOut);
-        fillGrid(*m_grdInOut, qv::enquiry::depositsInOut(m_ctx.enquiry.DepositInOutTable()), kInOutNumeric);
+        fillGrid(*m_grdInOut, kInOutNumeric, [&](const qv::enquiry::RowSink& draw) {
+            qv::enquiry::depositsInOut(m_ctx.enquiry.DepositInOutTable(), draw);
+        });
     });
 }
 

@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
+#include "enquiry/enquiry_views.h"
 #include "shell/child_frame.h"
 #include "trading/list_window_common.h"
 
@@ -130,12 +133,13 @@ private:
     QLineEdit* box(const char* name) const;
     QString word(const char* key) const;
 
-    // The frame every list view shares: the buttons coloured after the view, the grid emptied and,
-    // when the table has rows, filled with rows redrawn as one change.
+    // The frame every list view shares: the buttons coloured after the view, the grid emptied and
+    // filled row by row as the view makes its rows, redrawn as one change; a view that fails half
+    // way leaves the rows drawn before it failed.
     void drawList(const QString& routine, PortfolioList list, ListView view);
     void colourButtons(PortfolioList list, ListView view);
-    void fillGrid(qv::Grid& grid, const std::vector<std::vector<QString>>& rows,
-                  const std::vector<bool>& numeric);
+    void fillGrid(qv::Grid& grid, const std::vector<bool>& numeric,
+                  const std::function<void(const qv::enquiry::RowSink&)>& view);
 
     qv::ClientEnquiryContext m_ctx;
     qv::ContractRateFormat m_rates;

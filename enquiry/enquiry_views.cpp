@@ -93,6 +93,14 @@ QString emptyWhenZero(double value, const QString& text) {
     return value == 0 ? QString() : text;
 }
 
+// Every row a view hands over, in order.
+template <typename View>
+GridRows collected(View&& view) {
+    GridRows rows;
+    view([&rows](std::vector<QString>&& cells) { rows.push_back(std::move(cells)); });
+    return rows;
+}
+
 [[noreturn]] void divisionByZero() {
     throw TerminalFault("Division by zero");
 }
@@ -201,8 +209,8 @@ OutstandingSummary summariseOutstanding(const std::vector<ListFigures>& rows, bo
     return s;
 }
 
-GridRows dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    GridRows out;
+void dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                    const RowSink& draw) {
     const int boCol = table.columnIndex("BOCode");
     const int rateCol = table.columnIndex("Rate");
     const int lotsCol = table.columnIndex("Lots");
@@ -213,14 +221,13 @@ GridRows dayTradeDetail(RecordTable& table, const ContractSet& contracts, Contra
             cells[1] = listcell::stored(textAt(table, row, boCol));
             putSides(cells, 2, numberAt(table, row, lotsCol));
             cells[4] = rates.format(code, numberAt(table, row, rateCol));
-            out.push_back(std::move(cells));
+            draw(std::move(cells));
         }
     });
-    return out;
 }
 
-GridRows dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    GridRows out;
+void dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                     const RowSink& draw) {
     const int rateCol = table.columnIndex("Rate");
     const int lotsCol = table.columnIndex("Lots");
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
@@ -233,30 +240,28 @@ GridRows dayTradeSummary(RecordTable& table, const ContractSet& contracts, Contr
         sell[0] = codeText(code);
         sell[3] = lotsText(s.sell.lots);
         sell[4] = rates.format(code, s.sell.averageRate());
-        out.push_back(std::move(buy));
-        out.push_back(std::move(sell));
+        draw(std::move(buy));
+        draw(std::move(sell));
     });
-    return out;
 }
 
-GridRows liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    GridRows out;
+void liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const RowSink& draw) {
     const int rateCol = table.columnIndex("Rate");
     const int lotsCol = table.columnIndex("Lots");
     const int revealCol = table.columnIndex("Reveal");
     const int plCol = table.columnIndex("ProfitLoss");
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows)
-            out.push_back({codeText(code), lotsText(numberAt(table, row, lotsCol)),
-                           rates.format(code, numberAt(table, row, rateCol)),
-                           rates.format(code, numberAt(table, row, revealCol)),
-                           amountText(numberAt(table, row, plCol))});
+            draw({codeText(code), lotsText(numberAt(table, row, lotsCol)),
+                  rates.format(code, numberAt(table, row, rateCol)),
+                  rates.format(code, numberAt(table, row, revealCol)),
+                  amountText(numberAt(table, row, plCol))});
     });
-    return out;
 }
 
-GridRows liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    GridRows out;
+void liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const RowSink& draw) {
     const int rateCol = table.columnIndex("Rate");
     const int lotsCol = table.columnIndex("Lots");
     const int revealCol = table.columnIndex("Reveal");
@@ -264,14 +269,13 @@ GridRows liquidationSummary(RecordTable& table, const ContractSet& contracts, Co
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         const LiquidationSummary s =
             summariseLiquidations(figuresOf(table, rows, lotsCol, rateCol, revealCol, plCol));
-        out.push_back({codeText(code), lotsText(s.lots), rates.format(code, s.averageRate()),
-                       rates.format(code, s.averageReveal()), amountText(s.profitLoss)});
+        draw({codeText(code), lotsText(s.lots), rates.format(code, s.averageRate()),
+              rates.format(code, s.averageReveal()), amountText(s.profitLoss)});
     });
-    return out;
 }
 
-GridRows outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    GridRows out;
+void outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const RowSink& draw) {
     const int boCol = table.columnIndex("BOCode");
     const int lotsCol = table.columnIndex("Lots");
     const int rateCol = table.columnIndex("Rate");
@@ -288,15 +292,13 @@ GridRows outstandingDetail(RecordTable& table, const ContractSet& contracts, Con
             cells[5] = rates.format(code, numberAt(table, row, revealCol));
             cells[6] = amountText(numberAt(table, row, plCol));
             cells[7] = dateText(textAt(table, row, dateCol));
-            out.push_back(std::move(cells));
+            draw(std::move(cells));
         }
     });
-    return out;
 }
 
-GridRows outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                            const ContractDictionary& contractDict) {
-    GridRows out;
+void outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const ContractDictionary& contractDict, const RowSink& draw) {
     const int lotsCol = table.columnIndex("Lots");
     const int rateCol = table.columnIndex("Rate");
     const int revealCol = table.columnIndex("Reveal");
@@ -314,13 +316,11 @@ GridRows outstandingSummary(RecordTable& table, const ContractSet& contracts, Co
         cells[4] = emptyWhenZero(net, rates.format(code, net));
         cells[5] = emptyWhenZero(s.lastReveal, rates.format(code, s.lastReveal));
         cells[6] = emptyWhenZero(s.profitLoss, amountText(s.profitLoss));
-        out.push_back(std::move(cells));
+        draw(std::move(cells));
     });
-    return out;
 }
 
-GridRows depositsInOut(RecordTable& table) {
-    GridRows out;
+void depositsInOut(RecordTable& table, const RowSink& draw) {
     table.clearFilter();
     const int dateInputCol = table.columnIndex("DateInput");
     const int boRefCol = table.columnIndex("BORef");
@@ -328,15 +328,42 @@ GridRows depositsInOut(RecordTable& table) {
     const int ccyCol = table.columnIndex("CCY");
     const int amountCol = table.columnIndex("Amount");
     const int valueDateCol = table.columnIndex("ValueDate");
-    const size_t count = table.recordCount();
-    out.reserve(count);
     // Each row goes above the one before it, so the last deposit is on top.
-    for (size_t i = count; i-- > 0;)
-        out.push_back({dateText(textAt(table, i, dateInputCol)), listcell::stored(textAt(table, i, boRefCol)),
-                       listcell::stored(textAt(table, i, chequeCol)),
-                       listcell::stored(textAt(table, i, ccyCol)), amountText(numberAt(table, i, amountCol)),
-                       dateText(trimSpaces(textAt(table, i, valueDateCol)))});
-    return out;
+    for (size_t i = table.recordCount(); i-- > 0;)
+        draw({dateText(textAt(table, i, dateInputCol)), listcell::stored(textAt(table, i, boRefCol)),
+              listcell::stored(textAt(table, i, chequeCol)), listcell::stored(textAt(table, i, ccyCol)),
+              amountText(numberAt(table, i, amountCol)),
+              dateText(trimSpaces(textAt(table, i, valueDateCol)))});
+}
+
+GridRows dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
+    return collected([&](const RowSink& draw) { dayTradeDetail(table, contracts, rates, draw); });
+}
+
+GridRows dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
+    return collected([&](const RowSink& draw) { dayTradeSummary(table, contracts, rates, draw); });
+}
+
+GridRows liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
+    return collected([&](const RowSink& draw) { liquidationDetail(table, contracts, rates, draw); });
+}
+
+GridRows liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
+    return collected([&](const RowSink& draw) { liquidationSummary(table, contracts, rates, draw); });
+}
+
+GridRows outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
+    return collected([&](const RowSink& draw) { outstandingDetail(table, contracts, rates, draw); });
+}
+
+GridRows outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                            const ContractDictionary& contractDict) {
+    return collected(
+        [&](const RowSink& draw) { outstandingSummary(table, contracts, rates, contractDict, draw); });
+}
+
+GridRows depositsInOut(RecordTable& table) {
+    return collected([&](const RowSink& draw) { depositsInOut(table, draw); });
 }
 
 std::vector<CurrencyColumn> currencyColumns(RecordTable& table, const CodePage& codePage) {

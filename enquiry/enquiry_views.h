@@ -1,11 +1,12 @@
 // What the client enquiry window shows, worked out apart from any widget: the number and date
 // formats of its pages, the per-contract summary arithmetic of the three portfolio lists, and the
-// cell texts of every view, row by row, from the enquiry tables. The window only writes these rows
-// into its grids.
+// cell texts of every view, row by row, from the enquiry tables. The window writes each row into its
+// grid as it is made.
 #pragma once
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,9 @@ OutstandingSummary summariseOutstanding(const std::vector<ListFigures>& rows, bo
 
 // The cells of a view, one vector per grid row in order from the top.
 using GridRows = std::vector<std::vector<QString>>;
+// Takes a view's rows one at a time, from the top, as each is made: a view that fails half way has
+// handed over every row before the one it failed on.
+using RowSink = std::function<void(std::vector<QString>&& cells)>;
 
 // The column counts of the list grids.
 inline constexpr int kDayTradeCols = 5;
@@ -91,17 +95,33 @@ inline constexpr int kInOutCols = 6;
 // The list views. Rows are grouped by the contracts of the table's per-contract set, in the set's
 // order, a row belonging to a contract when its ContractFx without trailing blanks equals the code;
 // a contract without rows is skipped, and rows of contracts the set lacks are not shown. The
-// table's filter is cleared. rates gives each contract's rate format.
+// table's filter is cleared. rates gives each contract's rate format. Each view comes twice: handing
+// its rows to a sink as they are made, and returning them all.
+void dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                    const RowSink& draw);
+void dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                     const RowSink& draw);
+void liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const RowSink& draw);
+void liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const RowSink& draw);
+void outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const RowSink& draw);
+// Each contract's notation code comes from ContractDict; a contract missing there counts as code 1.
+// Throws TerminalFault when a code is not a number or a division by zero is met, once the contracts
+// before it are drawn.
+void outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const ContractDictionary& contractDict, const RowSink& draw);
+// Deposits and withdrawals, the table's last row on top.
+void depositsInOut(RecordTable& table, const RowSink& draw);
+
 GridRows dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates);
 GridRows dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates);
 GridRows liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates);
 GridRows liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates);
 GridRows outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates);
-// Each contract's notation code comes from ContractDict; a contract missing there counts as code 1.
-// Throws TerminalFault when a code is not a number or a division by zero is met.
 GridRows outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                             const ContractDictionary& contractDict);
-// Deposits and withdrawals, the table's last row on top.
 GridRows depositsInOut(RecordTable& table);
 
 // One column of the currency grid: the code and the thirteen figures, Opening to MarginStatus.

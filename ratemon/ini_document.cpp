@@ -62,15 +62,28 @@ QString IniDocument::sectionKey(const QString& section, const QString& key) {
     return section.toLower() + QLatin1Char('\n') + key.toLower();
 }
 
-std::optional<IniDocument> IniDocument::load(const QString& path) {
+std::optional<IniDocument> IniDocument::load(const QString& path, QString* why) {
+    const auto refuse = [why](const char* reason) -> std::optional<IniDocument> {
+        if (why)
+            *why = QLatin1String(reason);
+        return std::nullopt;
+    };
     QFile file(path);
     if (!file.exists())
         return IniDocument();
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
+        return refuse("cannot be read");
+    if (file.size() > kMaxFileBytes)
+        return refuse("is over 1 MB");
+    // What the file holds and one byte more, which shows a file that grew since it was opened; such
+    // a file is read on up to one byte past the limit.
+    QByteArray bytes = file.read(file.size() + 1);
+    if (bytes.size() > file.size() && !file.atEnd())
+        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return refuse("cannot be read");
+    if (bytes.size() > kMaxFileBytes)
+        return refuse("is over 1 MB");
     return parse(bytes);
 }
 

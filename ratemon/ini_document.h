@@ -4,7 +4,8 @@
 // rewrite it once per contract when the list closes. The rules are clsIniFile's own (sections and
 // keys without regard to case, the first match wins, values trimmed and cut to 255 characters,
 // lines and line ends kept, new keys after the section's last non-blank line, new sections at the
-// end, the file replaced atomically), so either reads what the other wrote.
+// end, the file replaced atomically, a file over 1 MB neither read nor rewritten), so either reads
+// what the other wrote.
 #pragma once
 
 #include <QByteArray>
@@ -19,8 +20,13 @@ namespace qv {
 
 class IniDocument {
 public:
-    // A missing file gives an empty document; a file that exists but cannot be read gives nothing.
-    static std::optional<IniDocument> load(const QString& path);
+    // A settings file is a few hundred bytes; one over this size is none: it is not read, and so
+    // never rewritten.
+    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+    // A missing file gives an empty document. A file that cannot be read or is over kMaxFileBytes
+    // gives nothing, and why, when asked, says which.
+    static std::optional<IniDocument> load(const QString& path, QString* why = nullptr);
     static IniDocument parse(const QByteArray& bytes);
 
     // The value of the first line holding key in any copy of section, trimmed, at most 255

@@ -223,15 +223,15 @@ void frmRateMonList::Form_Load() {
             m_monitor.CreateRateMonInstance(record);
             QString page = m_monitor.pageOf(code).value_or(QString());
             if (!isRatePageKey(page)) {
-                // The contract cannot stand on a page that does not exist; it is logged and kept
-                // on the hidden page, and the others load as usual.
+                // The contract cannot stand on a page that does not exist; it is logged and shown
+                // on the hidden page, and the others load as usual. Its stored page is left as it
+                // is: only a move the user makes replaces it.
                 errors().log().LogError(
                     QStringLiteral("contract %1 is filed on page \"%2\", which does not "
                                    "exist; it is placed on the hidden page")
                         .arg(QString::fromLatin1(code.data(), qsizetype(code.size())), page),
                     QStringLiteral("Form_Load"), formName());
                 page = kHiddenPage;
-                m_monitor.setPage(code, page);
             }
             addNode(m_nodes.value(page), QString::fromLatin1(code.data(), qsizetype(code.size())));
         }

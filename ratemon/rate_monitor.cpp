@@ -1,5 +1,7 @@
 #include "ratemon/rate_monitor.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -14,6 +16,11 @@ namespace qv {
 namespace {
 
 const QString kHandler = QStringLiteral("CMsgHandler");
+
+// A page file changed less than this before it was read is read again at the next snapshot whatever
+// its time of change says: file systems keep that time in steps (two seconds on FAT), so a change
+// soon after the read might not move it.
+constexpr qint64 kSettledMs = 2000;
 
 QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,17 +72,42 @@ void RateMonitor::onSnapshotStart() {
     m_pageDocumentRead = false;
 }
 
+RateMonitor::FileStamp RateMonitor::stampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
 const IniDocument* RateMonitor::pageDocument() {
     const QString path = pageFile();
     if (!m_pageDocumentRead || path != m_pageDocumentPath) {
-        m_pageDocumentPath = path;
         m_pageDocumentRead = true;
-        m_pageDocument = IniDocument::load(path);
-        if (!m_pageDocument)
-            m_errors.log().LogError(QStringLiteral("the page file %1 cannot be read").arg(path),
-                                    QStringLiteral("AddRateMon"), kHandler);
+        readPageDocument(path);
     }
     return m_pageDocument ? &*m_pageDocument : nullptr;
+}
+
+// Taken before the read, the stamp can only be older than what was read: a change in between makes
+// the next snapshot read the file again.
+void RateMonitor::readPageDocument(const QString& path) {
+    const FileStamp stamp = stampOf(path);
+    if (path == m_pageDocumentPath && m_pageDocument && m_pageDocumentStamp == stamp)
+        return;
+    const qint64 readAt = QDateTime::currentMSecsSinceEpoch();
+    QString why;
+    m_pageDocumentPath = path;
+    m_pageDocument = IniDocument::load(path, &why);
+    ++m_pageFileReads;
+    m_pageDocumentStamp.reset();
+    if (!m_pageDocument) {
+        m_errors.log().LogError(
+            QStringLiteral("the page file %1 %2; its contracts start on the hidden page").arg(path, why),
+            QStringLiteral("AddRateMon"), kHandler);
+        return;
+    }
+    if (!stamp.exists || stamp.modifiedMs < readAt - kSettledMs)
+        m_pageDocumentStamp = stamp;
 }
 
 void RateMonitor::AddRateMon(const CFxRecord& record) {
@@ -126,14 +158,18 @@ void RateMonitor::tmrRefreshTiles_Timer() {
 
 void RateMonitor::writePages() {
     const QString path = pageFile();
-    std::optional<IniDocument> file = IniDocument::load(path);
+    QString why;
+    std::optional<IniDocument> file = IniDocument::load(path, &why);
     if (!file)
-        throw TerminalFault("the page file " + path.toStdString() +
-                            " cannot be read; the pages were not saved");
+        throw TerminalFault("the page file " + path.toStdString() + " " + why.toStdString() +
+                            "; the pages were not saved");
     QStringList refused;
     for (int i = 0; i < m_pages.count(); ++i) {
+        const QString& page = m_pages.at(i);
+        if (!isRatePageKey(page))
+            continue;
         const QString code = latin1(m_pages.keyAt(i));
-        if (!file->setValue(code, RateMonitorFiles::kVirtualPageKey, m_pages.at(i)))
+        if (!file->setValue(code, RateMonitorFiles::kVirtualPageKey, page))
             refused << code;
     }
     // The next snapshot reads what was written.

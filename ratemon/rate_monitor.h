@@ -47,7 +47,9 @@ public:
     QString windowFile() const;
 
     // VirtualPageDict: the page key of each contract by trimmed code, in snapshot order. A move
-    // changes a contract's page, or files it when it has none.
+    // changes a contract's page, or files it when it has none. A stored page that names no page is
+    // kept as read (the list shows that contract on the hidden page), so that writing the pages
+    // leaves it in the file until the user moves the contract.
     const OrderedDict<QString>& VirtualPageDict() const { return m_pages; }
     // The contract's page key, or nothing when it is not filed.
     std::optional<QString> pageOf(std::string_view code) const;
@@ -56,8 +58,10 @@ public:
     // Message 41: a new snapshot files every contract afresh. The snapshot of a reload after a lost
     // connection updates the prices in place and files nothing, so the pages are kept then.
     void onSnapshotStart() override;
-    // A snapshot record: files its contract under the page of the page file (".H" when it has none).
-    // The file is read once per snapshot. A contract filed twice in one snapshot is logged.
+    // A snapshot record: files its contract under the page of the page file (".H" when it has none,
+    // or when the file cannot be read or is over 1 MB, which is logged). The file is read at most
+    // once per snapshot, and only when it may have changed since it was last read. A contract filed
+    // twice in one snapshot is logged.
     void AddRateMon(const CFxRecord& record) override;
     // The rate tiles' slot of the price fan-out.
     void onPriceUpdate(const PriceTick& tick) override {
@@ -66,11 +70,14 @@ public:
     }
     // How many price updates reached the tiles' slot, tiles or not (for the benchmark).
     quint64 updatesHeard() const { return m_updatesHeard; }
+    // How often the page file was read.
+    int pageFileReads() const { return m_pageFileReads; }
     void UpdateRateMon(const PriceTick& tick);
 
     // Writes the page of every filed contract into the page file in one write, keeping its other
-    // lines. Throws TerminalFault when the file cannot be read or written, or a contract's code
-    // cannot be stored as a section (the others are written).
+    // lines and the stored pages that name no page. Throws TerminalFault when the file cannot be
+    // read, is over 1 MB (it is left as it is) or cannot be written, or a contract's code cannot be
+    // stored as a section (the others are written).
     void writePages();
 
     // Where the tiles live: the main window's MDI area (without one a tile is a window of its own).
@@ -103,7 +110,16 @@ signals:
     void dealRequested(const QString& contract, double lots);
 
 private:
+    // What tells whether the page file may have changed since it was read.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = 0;
+        qint64 modifiedMs = 0;  // since the epoch
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const QString& path);
     const IniDocument* pageDocument();
+    void readPageDocument(const QString& path);
 
     MarketData& m_market;
     ErrorReporter& m_errors;
@@ -113,11 +129,13 @@ private:
     OrderedDict<QPointer<frmRateMonNewVersion>> m_tiles;
     std::vector<QPointer<frmRateMonNewVersion>> m_changed;  // waiting for the refresh tick
     QTimer m_tmrRefreshTiles;
-    // The page file as read for the present snapshot.
+    // The page file as last read, and its stamp then when the file had settled before the read.
     std::optional<IniDocument> m_pageDocument;
     QString m_pageDocumentPath;
-    bool m_pageDocumentRead = false;
+    std::optional<FileStamp> m_pageDocumentStamp;
+    bool m_pageDocumentRead = false;  // for the present snapshot
     quint64 m_updatesHeard = 0;
+    int m_pageFileReads = 0;
 };
 
 }  // namespace qv

@@ -104,9 +104,9 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
     dispatcher.on(msg::RelogonAccepted, [this](const FieldReader&) { onReLogonAccepted(); });
     dispatcher.on(msg::RelogonRefused, [this](const FieldReader&) {
         // A password change whose answer the lost connection took along may have been made: the
-        // next attempt tries the new password.
-        if (!m_state.PendingPassword.isEmpty())
-            m_state.UserPassword = std::exchange(m_state.PendingPassword, QString());
+        // next attempt tries its new password, the oldest such change first.
+        if (std::optional<QString> next = m_state.PendingPasswords.takeOldest())
+            m_state.UserPassword = *next;
         m_errors.boxes().show(QStringLiteral("Relogin Fail"));
     });
     dispatcher.on(msg::ContractEnd, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
@@ -301,6 +301,9 @@ void SessionController::abandonLogOn() {
 
 void SessionController::onReLogonAccepted() {
     m_tmrReConnect.stop();
+    // The password just accepted is the one in force: the changes still pending were not made, and
+    // their answers went with the lost connection.
+    m_state.PendingPasswords.clear();
     m_messages.showMessage(word("M147"));
     Act_Init_ReConnect();
 }
@@ -466,7 +469,7 @@ void SessionController::Act_DisConnectCloseRSClosefrm_Main() {
         m_loading.unload();
         m_login.clearPassword();
         m_state.UserPassword.clear();
-        m_state.PendingPassword.clear();
+        m_state.PendingPasswords.clear();
         Act_MidiLoadAllowMenu_Main();
     });
 }

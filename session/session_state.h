@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
+#include <optional>
 
 #include "shell/code_page.h"
 
@@ -42,6 +44,27 @@ private:
     QStringList m_values;
 };
 
+// The new passwords of the password changes sent and not answered yet, oldest first. The server
+// answers the changes in the order they were sent, so each answer belongs to the oldest one still
+// pending. Memory only, like UserPassword: never logged, never written.
+class PendingPasswordChanges {
+public:
+    void add(const QString& newPassword) { m_passwords.push_back(newPassword); }
+    // The new password of the oldest change still pending, taken off; nothing when none is.
+    std::optional<QString> takeOldest() {
+        if (m_passwords.empty())
+            return std::nullopt;
+        QString oldest = std::move(m_passwords.front());
+        m_passwords.pop_front();
+        return oldest;
+    }
+    bool isEmpty() const { return m_passwords.empty(); }
+    void clear() { m_passwords.clear(); }
+
+private:
+    std::deque<QString> m_passwords;
+};
+
 struct SessionState {
     bool LoggedOn = false;
     bool ReLogonFlag = false;
@@ -50,9 +73,10 @@ struct SessionState {
     int32_t HeartBeatCount = 0;
     QString CurrentClientCode;
     QString UserPassword;         // kept in memory only, for the re-log-on; never written anywhere
-    // The new password of a change sent and not answered yet: it becomes UserPassword when the server
-    // confirms the change, so the next re-log-on carries it. Memory only, like UserPassword.
-    QString PendingPassword;
+    // The changes sent and not answered yet: a confirmed answer makes its change's new password
+    // UserPassword, so the next re-log-on carries it. The answers a lost connection took along never
+    // come: a refused re-log-on then tries the next change's password, an accepted one forgets them.
+    PendingPasswordChanges PendingPasswords;
     qint64 ServerTimeOffset = 0;  // whole seconds, server minus local
     int16_t l_Reconnect = 0;
     SystemParamDictionary SystemParamDict;

@@ -187,17 +187,17 @@ TEST(ChangePasswordReply, OnlyAConfirmedChangeMakesTheNewPasswordTheReLogOnsOne)
     registerAccountHandlers(dispatcher, messages, env.words, state);
     state.UserPassword = QStringLiteral("demo1");
 
-    state.PendingPassword = QStringLiteral("Zebra77");
+    state.PendingPasswords.add(QStringLiteral("Zebra77"));
     const QByteArray refused = replyBody('F', "Old password is incorrect");
     dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(refused));
     EXPECT_EQ(state.UserPassword, QStringLiteral("demo1"));
-    EXPECT_TRUE(state.PendingPassword.isEmpty());
+    EXPECT_TRUE(state.PendingPasswords.isEmpty());
 
-    state.PendingPassword = QStringLiteral("Zebra77");
+    state.PendingPasswords.add(QStringLiteral("Zebra77"));
     const QByteArray changed = replyBody('T', "Password changed");
     dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(changed));
     EXPECT_EQ(state.UserPassword, QStringLiteral("Zebra77"));
-    EXPECT_TRUE(state.PendingPassword.isEmpty());
+    EXPECT_TRUE(state.PendingPasswords.isEmpty());
 
     // A second confirmation with nothing pending changes nothing.
     dispatcher.AnalyzeData(101, msg::ChangePasswordReply, spanOf(changed));

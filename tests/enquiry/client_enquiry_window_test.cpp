@@ -303,6 +303,54 @@ TEST_F(ClientEnquiryWindow, AViewThatFailsReportsItselfAndTheAnswerGoesOn) {
     EXPECT_TRUE(window->isEnabled());
 }
 
+// The summary stops at the contract it cannot work out: the contracts drawn before it stay on the
+// grid above the blank last row, the ones after it are not drawn, and the grid redraws again.
+TEST_F(ClientEnquiryWindow, ASummaryThatFailsKeepsTheContractsDrawnBeforeTheBadOne) {
+    const auto addContract = [&](const char* code, const char* notation) {
+        CContractInfo c;
+        c.setContractFx(code);
+        c.setDecimalPlace(2);
+        c.setRateDisplayNotationCode(notation);
+        contracts.add(c);
+    };
+    addContract("USDJPY", "2");
+    addContract("XAUUSD", "U");
+    addContract("GBPJPY", "2");
+    const std::vector<QStringList> eurRow{{"EURUSD", "", "1.0", "", "1.1000", "1.1100", "5.00", ""}};
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, double>> positions;  // contract and rate, one lot each
+        std::vector<QStringList> drawn;
+    } cases[] = {
+        {"a zero rate under the harmonic mean, second contract",
+         {{"EURUSD", 1.1}, {"USDJPY", 0}, {"GBPJPY", 190}},
+         eurRow},
+        {"a zero rate after a sound one of the same contract",
+         {{"EURUSD", 1.1}, {"GBPJPY", 190}, {"GBPJPY", 0}},
+         eurRow},
+        {"a notation code that is no number, second contract",
+         {{"EURUSD", 1.1}, {"XAUUSD", 2000}, {"USDJPY", 150}},
+         eurRow},
+        {"the first contract is the bad one", {{"USDJPY", 0}, {"EURUSD", 1.1}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.enquiry.cleanAll(env.errors);
+        env.enquiry.clearSumDicts();
+        env.boxes.clear();
+        for (const auto& [code, rate] : c.positions)
+            env.feed(msg::Outstanding, testing::outstandingBody(code, "1", 1, rate, 1.11, 5, "20240301"));
+        env.feed(msg::OutstandingEnd);
+        ASSERT_EQ(env.boxes.shown().size(), 1u);
+        EXPECT_TRUE(env.boxes.lastText().startsWith(
+            QStringLiteral("Error Detected: Class = CAction, Sub = Act_OPDisplaySum_ClientEnquiry()  ")));
+        const Grid& grid = *window->grdOutstandingPosition();
+        EXPECT_EQ(dataRows(grid), c.drawn);
+        EXPECT_EQ(rowTexts(grid, grid.rows() - 1), QStringList(grid.cols(), QString()));
+        EXPECT_TRUE(grid.redraw());
+    }
+}
+
 TEST_F(ClientEnquiryWindow, AmountsThatAreNoNumbersShowNothing) {
     testing::ByteImage account(189);
     account.f64(96, std::numeric_limits<double>::quiet_NaN()).f64(109, 1e300);

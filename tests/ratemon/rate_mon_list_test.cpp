@@ -383,6 +383,38 @@ TEST_F(RateMonList, JunkInTheFilesIsLoggedAndLosesNothingElse) {
     EXPECT_TRUE(written.contains("\x01\x02\xff"));
 }
 
+// A stored page that names no page puts its contract on the hidden page, but the stored text stays
+// in the file as it was (a long one not cut to the 255 characters a read returns) until the user
+// moves that contract.
+TEST_F(RateMonList, AStoredPageThatNamesNoPageStaysInTheFileUntilTheContractIsMoved) {
+    const QByteArray longValue(300, 'z');
+    const QByteArray stored =
+        "[EURUSD]\r\nVirtualPage=.P13\r\n[GBPUSD]\r\nVirtualPage=p2\r\n"
+        "[AUDUSD]\r\nVirtualPage=" +
+        longValue + "\r\n[USDJPY]\r\nVirtualPage=.P0\r\n";
+    env.writeFile(QStringLiteral("QV-RateMonitor-DEMO01.ini"), stored);
+    env.snapshot({"EURUSD", "GBPUSD", "AUDUSD", "USDJPY"});
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        env.loadList();
+        EXPECT_EQ(env.pageChildren(QStringLiteral(".H")),
+                  QStringList({"AUDUSD", "EURUSD", "GBPUSD", "USDJPY"}));
+        EXPECT_TRUE(env.log.lastLine().contains(QStringLiteral("Form_Load")));
+        env.unloadList();
+        EXPECT_EQ(env.readFile(QStringLiteral("QV-RateMonitor-DEMO01.ini")).toStdString(),
+                  stored.toStdString());
+    }
+
+    env.loadList();
+    moveWithKeys(QStringLiteral("USDJPY"), 4);
+    click(QStringLiteral("EURUSD"));
+    key(Qt::Key_Delete);
+    env.unloadList();
+    EXPECT_EQ(env.readFile(QStringLiteral("QV-RateMonitor-DEMO01.ini")).toStdString(),
+              "[EURUSD]\r\nVirtualPage=.H\r\n[GBPUSD]\r\nVirtualPage=p2\r\n[AUDUSD]\r\nVirtualPage=" +
+                  longValue.toStdString() + "\r\n[USDJPY]\r\nVirtualPage=.P4\r\n");
+}
+
 TEST_F(RateMonList, ThousandsOfContractsLoadAndShowAPage) {
     std::vector<std::string> codes;
     QByteArray file;

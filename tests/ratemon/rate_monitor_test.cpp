@@ -1,8 +1,10 @@
-// The rate monitor's pages: filed from the page file at each snapshot (read once per snapshot),
-// kept through a reconnect's reload, written back in one piece; the per-user file names for hostile
-// client codes; junk in the page file.
+// The rate monitor's pages: filed from the page file at each snapshot (read once per snapshot, and
+// only when it may have changed since the last read), kept through a reconnect's reload, written
+// back in one piece; a page file over 1 MB neither read nor rewritten; the per-user file names for
+// hostile client codes; junk in the page file.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include "ratemon_fixture.h"
@@ -104,6 +106,80 @@ TEST(RateMonitorPages, ThousandsOfContractsRoundTrip) {
     env.snapshot(codes);
     EXPECT_EQ(filedPages(env.monitor), before);
     EXPECT_TRUE(env.log.lastLine().isEmpty()) << env.log.lastLine().toStdString();
+}
+
+// A page file is a few hundred bytes: one over 1 MB is no settings file. It is not read (every
+// contract starts hidden, with a line in the error log) and not rewritten, so nothing in it is lost;
+// one of exactly 1 MB is read and written as usual.
+TEST(RateMonitorPages, APageFileOver1MBIsNeitherReadNorRewritten) {
+    constexpr qsizetype kLimit = 1024 * 1024;
+    const QString name = QStringLiteral("QV-RateMonitor-DEMO01.ini");
+    const QByteArray head = "[EURUSD]\r\nVirtualPage=.P3\r\n;";
+    for (const qsizetype size : {kLimit, kLimit + 1}) {
+        SCOPED_TRACE(size);
+        const bool over = size > kLimit;
+        RateMonEnv env;
+        const QByteArray bytes = head + QByteArray(size - head.size(), 'x');
+        env.writeFile(name, bytes);
+        env.snapshot({"EURUSD"});
+        EXPECT_EQ(filedPages(env.monitor), QStringList({over ? "EURUSD=.H" : "EURUSD=.P3"}));
+        EXPECT_EQ(env.log.lastLine().contains(QStringLiteral("AddRateMon")), over)
+            << env.log.lastLine().toStdString();
+
+        env.monitor.setPage("EURUSD", QStringLiteral(".P5"));
+        if (over) {
+            EXPECT_THROW(env.monitor.writePages(), TerminalFault);
+            EXPECT_TRUE(env.readFile(name) == bytes);
+        } else {
+            env.monitor.writePages();
+            EXPECT_TRUE(env.readFile(name).startsWith("[EURUSD]\r\nVirtualPage=.P5\r\n;xxx"));
+        }
+        EXPECT_TRUE(env.boxes.shown().empty());
+    }
+}
+
+// The page file is read again at a snapshot only when it may have changed since it was last read:
+// its size or time of change differ, or it had been changed so shortly before that read that a
+// change since could leave its time as it was.
+TEST(RateMonitorPages, ThePageFileIsReadAgainOnlyWhenItMayHaveChanged) {
+    RateMonEnv env;
+    const QString name = QStringLiteral("QV-RateMonitor-DEMO01.ini");
+    const auto nextSnapshot = [&] {
+        env.market.clearPrices();
+        env.snapshot({"EURUSD"});
+        return filedPages(env.monitor);
+    };
+    const auto age = [&] {
+        QFile file(env.file(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    };
+    env.writeFile(name, "[EURUSD]\r\nVirtualPage=.P1\r\n");
+    age();
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P1"}));
+    EXPECT_EQ(env.monitor.pageFileReads(), 1);
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P1"}));
+    EXPECT_EQ(env.monitor.pageFileReads(), 1);
+
+    // Changed in place, to the same size: its time of change tells.
+    env.writeFile(name, "[EURUSD]\r\nVirtualPage=.P2\r\n");
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P2"}));
+    EXPECT_EQ(env.monitor.pageFileReads(), 2);
+    // Read within moments of that change: read again, whatever its time says.
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P2"}));
+    EXPECT_EQ(env.monitor.pageFileReads(), 3);
+
+    // Written by the terminal itself: the next snapshot reads what was written.
+    age();
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P2"}));
+    env.monitor.setPage("EURUSD", QStringLiteral(".P7"));
+    env.monitor.writePages();
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.P7"}));
+
+    // Gone: every contract starts hidden.
+    ASSERT_TRUE(QFile::remove(env.file(name)));
+    EXPECT_EQ(nextSnapshot(), QStringList({"EURUSD=.H"}));
 }
 
 TEST(RateMonitorFiles, AHostileClientCodeNamesAPlainFileInTheProgramFolder) {
