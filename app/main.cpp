@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "account/web_engine_setup.h"
+#include "app/demo_run.h"
 #include "app/terminal.h"
+#include "platform/platform.h"
 
 #define QV_STRINGIFY_(x) #x
 #define QV_STRINGIFY(x) QV_STRINGIFY_(x)
@@ -21,7 +24,8 @@ constexpr const char* kVersion =
     QV_STRINGIFY(QV_VERSION_MAJOR) "." QV_STRINGIFY(QV_VERSION_MINOR) "." QV_STRINGIFY(QV_VERSION_PATCH);
 
 constexpr const char* kHelp =
-    "Usage: quorvane [--version] [--help] [--trace] [--replay FILE [--replay-speed X]] [Qt options]\n"
+    "Usage: quorvane [--version] [--help] [--demo] [--trace] [--replay FILE [--replay-speed X]]\n"
+    "                [Qt options]\n"
     "\n"
     "A desktop trading terminal: log on to the dealing house's server, watch prices, deal,\n"
     "place and cancel orders, follow trades, orders and positions.\n"
@@ -29,6 +33,9 @@ constexpr const char* kHelp =
     "Options:\n"
     "  --version   print the version and exit\n"
     "  -h, --help  print this help and exit\n"
+    "  --demo      try the terminal without a dealing house: starts the bundled demo server\n"
+    "              on a free local port for this run only (log on as DEMO01, password demo1);\n"
+    "              the server stops when the terminal exits; login.txt is left as it is\n"
     "  --trace     write every message of the connection, both directions, with its time to\n"
     "              WireTrace-yyyyMMdd-HHmmss.txt in the program folder (passwords masked);\n"
     "              also on with WireTrace=1 in the [Support] section of deploy.ini\n"
@@ -110,6 +117,32 @@ bool readWireOptions(int argc, char** argv, qv::WireOptions& options) {
     return true;
 }
 
+bool wantsDemo(int argc, char** argv) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--demo") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Starts the demo server for this run and says where it listens. The run ends cleanly on a stop
+// request, so the server is stopped with it.
+bool startDemo(qv::DemoRun& demo, const qv::ProgramFolder& userFolder) {
+    QString error;
+    if (!demo.start(qv::DemoRun::serverBesideProgram(QCoreApplication::applicationDirPath()), userFolder,
+                    error)) {
+        std::fprintf(stderr, "quorvane: --demo: %s\n", qPrintable(error));
+        return false;
+    }
+    std::printf("demo server listening on 127.0.0.1:%u\n", static_cast<unsigned>(demo.port()));
+    std::fflush(stdout);
+    qv::platform::watchStopRequests([] {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,7 +160,14 @@ int main(int argc, char** argv) {
     // wider default face the grid columns would clip their texts.
     if (QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
         QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
-    qv::Terminal terminal(qv::ProgramFolder::locate(), QString::fromLatin1(kVersion), std::move(wire));
+    qv::ProgramFolder folder = qv::ProgramFolder::locate();
+    std::optional<qv::DemoRun> demo;  // outlives the terminal: the server stops after it
+    if (wantsDemo(argc, argv)) {
+        if (!startDemo(demo.emplace(), folder))
+            return 1;
+        folder = demo->folder();
+    }
+    qv::Terminal terminal(folder, QString::fromLatin1(kVersion), std::move(wire));
     terminal.start();
     return app.exec();
 }

@@ -48,6 +48,7 @@ frmLogin::frmLogin(const QString& imgFolder, QWidget* parent) : QWidget(parent) 
         "#loginCard QPushButton#cmdOK { background: #2f74c0; color: white; border: 1px solid #245d9c; "
         "font-weight: bold; }"
         "#loginCard QPushButton#cmdOK:disabled { background: #9fb7d3; border: 1px solid #9fb7d3; }"
+        "#loginCard QLabel#lblLogonFailure { color: #b3261e; font-weight: bold; }"
         "#picDemoLogo { color: white; }"
         "#lblDemoSubtitle { color: #ffb347; }"));
     fillHost(this, twipsToPixels(kWidthTwips, kHeightTwips));
@@ -181,6 +182,11 @@ QWidget* frmLogin::buildCard(const QString& imgFolder) {
     grid->addWidget(languages, 2, 1, 1, 3);
     grid->setColumnStretch(1, 1);
 
+    m_lblLogonFailure = new QLabel(card);
+    m_lblLogonFailure->setObjectName(QStringLiteral("lblLogonFailure"));
+    m_lblLogonFailure->setWordWrap(true);
+    m_lblLogonFailure->hide();
+
     m_cmdLink = new QPushButton(QStringLiteral("Link..."), card);
     m_cmdLink->setObjectName(QStringLiteral("cmdLink"));
     m_cmdOK = new QPushButton(QStringLiteral("OK"), card);
@@ -201,6 +207,7 @@ QWidget* frmLogin::buildCard(const QString& imgFolder) {
     layout->setSpacing(16);
     layout->addWidget(title);
     layout->addLayout(grid);
+    layout->addWidget(m_lblLogonFailure);
     layout->addSpacing(4);
     layout->addLayout(buttons);
 
@@ -231,6 +238,18 @@ void frmLogin::showDialog() {
     activateWindow();
     QLineEdit* first = m_txtUserName->text().isEmpty() ? m_txtUserName : m_txtPassword;
     first->setFocus(Qt::OtherFocusReason);
+}
+
+void frmLogin::hideDialog() {
+    m_lblLogonFailure->clear();
+    m_lblLogonFailure->hide();
+    hide();
+}
+
+void frmLogin::showLogonFailure(const QString& text) {
+    m_lblLogonFailure->setText(text);
+    m_lblLogonFailure->setAccessibleName(text);
+    m_lblLogonFailure->show();
 }
 
 QString frmLogin::loginSite() const {

@@ -25,8 +25,12 @@ public:
     // Shows the dialog in front, the keyboard focus in the password box when a user name is filled
     // in, else in the user name box.
     void showDialog();
-    void hideDialog() { hide(); }
+    // Hides the dialog; a failure it showed goes with it.
+    void hideDialog();
     void clearPassword() { m_txtPassword->clear(); }
+    // A log-on that failed: the text stands between the boxes and the buttons until the dialog is
+    // next hidden.
+    void showLogonFailure(const QString& text);
 
     // The boxes as typed (the log-on message takes them untrimmed).
     QString userName() const { return m_txtUserName->text(); }
@@ -68,5 +72,6 @@ private:
     QPushButton* m_cmdOK = nullptr;
     QPushButton* m_cmdCancel = nullptr;
     QPushButton* m_cmdLink = nullptr;
+    QLabel* m_lblLogonFailure = nullptr;
     QTimer m_tmrLogin;
 };

@@ -13,6 +13,8 @@ const QString kLoginType = QStringLiteral("T");
 const QString kMnuLogin = QStringLiteral("mnuLogin");
 const QString kMnuDisconnect = QStringLiteral("mnuDisconnect");
 const QString kMnuRateMonitorMaster = QStringLiteral("mnuRateMonitorMaster");
+const QString kLogonRefusedReason = QStringLiteral(
+    "Logon Failed: the server did not accept this user name and password. Please type the password again.");
 
 ErrorScope cAction() {
     return ErrorScope::ofClass(QStringLiteral("CAction"));
@@ -290,6 +292,14 @@ void SessionController::onLogonRefused() {
     m_state.LoggedOn = false;
     m_login.TmrLogin().stop();
     abandonLogOn();
+    // Nothing is left to disconnect: the dialog comes straight back for another try, the user kept,
+    // the password box emptied and focused. The refusal carries no reason, and a log-on holds only
+    // the user name and the password, so the dialog says those were not accepted.
+    m_state.UserPassword.clear();
+    m_login.clearPassword();
+    emit menuCheckedChanged(kMnuLogin, true);
+    Act_MidiLoadAllowMenu_Main();
+    m_login.showLogonFailure(kLogonRefusedReason);
     m_errors.boxes().show(QStringLiteral("Logon Failed"));
 }
 

@@ -34,6 +34,17 @@ void copyMissing(const QString& source, const QString& target) {
     }
 }
 
+// The settings files a first run starts from. An installed copy may be read-only; the user's copy
+// must take the terminal's own writes (the last site and user, a link changed in the dialog).
+void copySettingsIfMissing(const QString& source, const QString& destination) {
+    const QFileInfo target(destination);
+    if (!QFileInfo(source).isFile() || target.exists() || target.isSymLink())
+        return;
+    if (QFile::copy(source, destination))
+        QFile::setPermissions(destination,
+                              QFile::permissions(destination) | QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QStringList installedAssetFolders() {
     QStringList folders{
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvane"))};
@@ -51,6 +62,8 @@ void seedFrom(const QStringList& assetFolders, const QString& target) {
             if (QFileInfo(source).isDir())
                 copyMissing(source, QDir(target).filePath(sub));
         }
+        for (const QString& name : {QStringLiteral("login.txt"), QStringLiteral("deploy.ini")})
+            copySettingsIfMissing(QDir(assets).filePath(name), QDir(target).filePath(name));
         return;
     }
 }

@@ -3,9 +3,14 @@
 // first, Qt would abort for want of a display and the exit code would show it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace {
@@ -65,6 +70,54 @@ TEST(CommandLine, InformationOptionsAnswerWithoutADisplay) {
         EXPECT_TRUE(run.out.contains(c.expectedText)) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
+}
+
+// --demo: the terminal starts its own demo server, says where it listens, leaves the user's
+// login.txt as it was, and takes the server down with it when it is asked to stop.
+TEST(CommandLine, DemoRunsItsOwnServerAndStopsItWithTheTerminal) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("lang"))));
+    const QByteArray login = "[ConnectSite]\r\nLast=P\r\n[ClientLogon]\r\nLogon=C001\r\n";
+    {
+        QFile file(home.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(login);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUORVANE_HOME"), home.path());
+    QProcess terminal;
+    terminal.setProcessEnvironment(env);
+    terminal.start(QStringLiteral(QV_RUNTIME_DIR "/quorvane"), {QStringLiteral("--demo")});
+    const auto stopTerminal = qScopeGuard([&terminal] {
+        terminal.kill();
+        terminal.waitForFinished();
+    });
+
+    QByteArray out;
+    while (!out.contains('\n') && terminal.waitForReadyRead(20000))
+        out += terminal.readAllStandardOutput();
+    const QRegularExpressionMatch said =
+        QRegularExpression(QStringLiteral("^demo server listening on 127\\.0\\.0\\.1:(\\d+)\n"))
+            .match(QString::fromLocal8Bit(out));
+    ASSERT_TRUE(said.hasMatch()) << out.toStdString() << terminal.readAllStandardError().toStdString();
+    const auto port = static_cast<quint16>(said.captured(1).toUInt());
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(probe.waitForConnected(5000)) << "nothing listens on " << port;
+    probe.abort();
+
+    terminal.terminate();
+    ASSERT_TRUE(terminal.waitForFinished(20000));
+    EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit);
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_FALSE(late.waitForConnected(2000)) << "the demo server outlived the terminal";
+
+    QFile file(home.filePath(QStringLiteral("login.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), login);
 }
 
 // A trace that cannot be replayed is refused before any window is built, with the file's fault on

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "tests/e2e/demo_server_process.h"
 #include "tests/e2e/dropping_relay.h"
 #include "tests/e2e/terminal_fixture.h"
+#include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
@@ -196,6 +198,38 @@ TEST_F(SessionAgainstDemoServer, ADropBeforeTheLogOnAnswerLoadsFullyOnTheNextCon
     EXPECT_FALSE(state.ReconnectingFlag);
     for (const auto& box : boxes.shown())
         EXPECT_FALSE(box.text.startsWith(QStringLiteral("Error Detected"))) << box.text.toStdString();
+}
+
+// The whole terminal, as the user meets it: a wrong password is not the end of the session.
+class SessionThroughTheTerminal : public e2e::TerminalTest {};
+
+TEST_F(SessionThroughTheTerminal, ARefusedLogOnBringsTheDialogBackForASecondTry) {
+    ASSERT_NO_FATAL_FAILURE(startServerAndTerminal(e2e::demoServerArguments(1), QStringLiteral("DEMO01")));
+    ASSERT_NO_FATAL_FAILURE(logOn(QStringLiteral("wrong")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return boxTexts().contains(QStringLiteral("Logon Failed")); },
+                                e2e::kWaitMs));
+
+    QWidget* login = loginDialog();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->isVisible());
+    auto* user = login->findChild<QLineEdit*>(QStringLiteral("txtUserName"));
+    auto* password = login->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+    auto* reason = login->findChild<QLabel*>(QStringLiteral("lblLogonFailure"));
+    ASSERT_TRUE(user && password && reason);
+    EXPECT_EQ(user->text(), QStringLiteral("DEMO01"));
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_EQ(login->focusWidget(), password);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_TRUE(reason->text().startsWith(QStringLiteral("Logon Failed"))) << reason->text().toStdString();
+    EXPECT_TRUE(reason->text().contains(QStringLiteral("password"))) << reason->text().toStdString();
+    EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogin"))->isEnabled());
+    EXPECT_FALSE(main().menuItem(QStringLiteral("mnuDisconnect"))->isEnabled());
+
+    for (QMessageBox* box : main().findChildren<QMessageBox*>(QStringLiteral("messageBox")))
+        box->accept();
+    ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady(QStringLiteral("demo1")));
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(reason->isVisibleTo(login));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "session_harness.h"
@@ -79,8 +80,29 @@ TEST_F(SessionChain, RefusedLogOnClosesTheSocketAndSaysLogonFailed) {
     EXPECT_FALSE(state.LoggedOn);
     EXPECT_FALSE(login.TmrLogin().isActive());
     EXPECT_FALSE(loading.isLoaded());
-    // Abandoned: log-on stays off until the user disconnects.
+    // Straight back to the dialog for another try: the logged-off menus, the user kept, the password
+    // gone from the box and from memory, the failure shown in the dialog.
+    EXPECT_EQ(menu, MenuState::LoggedOff);
+    EXPECT_FALSE(login.isHidden());
+    EXPECT_EQ(login.userName(), QStringLiteral("DEMO01"));
+    EXPECT_TRUE(login.password().isEmpty());
+    EXPECT_TRUE(state.UserPassword.isEmpty());
+    const auto* failure = login.findChild<QLabel*>(QStringLiteral("lblLogonFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(failure->isHidden());
+    EXPECT_TRUE(failure->text().startsWith(QStringLiteral("Logon Failed")));
+
+    // The second try goes out as a fresh log-on with the new password, and the failure goes with
+    // the dialog.
+    socket.sent.clear();
+    login.txtPassword()->setText(QStringLiteral("right"));
+    session->cmdOK_Click();
+    EXPECT_TRUE(failure->isHidden());
     EXPECT_EQ(menu, MenuState::LogOnInProgress);
+    socket.setState(ClientSocket::State::Connected);
+    session->Winsock1_Connect();
+    EXPECT_EQ(socket.sentIds(), Ids({102}));
+    EXPECT_EQ(state.UserPassword, QStringLiteral("right"));
 }
 
 TEST_F(SessionChain, SystemParametersAreAddedReplacedAndCleared) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -78,6 +79,48 @@ TEST(ProgramFolder, SeedsTheUserDataFolderFromInstalledAssets) {
     // The portable layout wins over the user's folder once the program's folder holds lang/.
     ASSERT_TRUE(QDir().mkpath(appDir + QStringLiteral("/lang")));
     EXPECT_EQ(ProgramFolder::locate(QString(), appDir, userFolder, assets).path(), appDir);
+}
+
+// A first run finds the settings files too: login.txt and deploy.ini come from the installed
+// defaults, writable by the user (the installed copies are read-only), and a file the user already
+// has, even one left broken, is never replaced.
+TEST(ProgramFolder, SeedsTheSettingsFilesWithoutReplacingTheUsers) {
+    QTemporaryDir root;
+    const QString installed = root.filePath(QStringLiteral("share/quorvane"));
+    const QString appDir = root.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(installed + QStringLiteral("/lang")));
+    ASSERT_TRUE(QDir().mkpath(appDir));
+    const QByteArray login = "[ConnectSite]\r\nLast=D\r\n";
+    const QByteArray deploy = "[Deployment]\r\nDefaultServer=127.0.0.1\r\n";
+    writeBytes(installed + QStringLiteral("/login.txt"), login);
+    writeBytes(installed + QStringLiteral("/deploy.ini"), deploy);
+    for (const char* name : {"/login.txt", "/deploy.ini"})
+        ASSERT_TRUE(QFile::setPermissions(installed + QLatin1String(name),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const struct {
+        const char* user;
+        QByteArray userLogin;  // what the user's login.txt holds before the start; null: no file
+        QByteArray loginAfter;
+    } cases[] = {
+        {"fresh", QByteArray(), login},
+        {"returning", "[ClientLogon]\r\nLogon=C001\r\n", "[ClientLogon]\r\nLogon=C001\r\n"},
+        {"broken", "\x01\x02", "\x01\x02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        const QString userFolder = root.filePath(QLatin1String(c.user));
+        ASSERT_TRUE(QDir().mkpath(userFolder));
+        if (!c.userLogin.isNull())
+            writeBytes(userFolder + QStringLiteral("/login.txt"), c.userLogin);
+
+        const ProgramFolder folder = ProgramFolder::locate(QString(), appDir, userFolder, {installed});
+
+        EXPECT_EQ(readBytes(folder.file(QStringLiteral("login.txt"))), c.loginAfter);
+        EXPECT_EQ(readBytes(folder.file(QStringLiteral("deploy.ini"))), deploy);
+        for (const char* name : {"login.txt", "deploy.ini"})
+            EXPECT_TRUE(QFile::permissions(folder.file(QLatin1String(name))) & QFile::WriteOwner) << name;
+    }
 }
 
 TEST(ProgramFolder, SafeFileNameKeepsOnlyHarmlessCharacters) {
