@@ -393,7 +393,9 @@ void frmAddTrade::trmAddTrade_Timer() {
 void frmAddTrade::showSecondsLeft() {
     if (!m_trmAddTrade.isActive() || m_quoteWords.isEmpty())
         return;
-    const int left = (std::max(0, m_trmAddTrade.remainingTime()) + 999) / 1000;
+    // A coarse timer may be scheduled a little past its interval; the count never starts above it.
+    const int remaining = std::clamp(m_trmAddTrade.remainingTime(), 0, m_trmAddTrade.interval());
+    const int left = (remaining + 999) / 1000;
     if (left == m_secondsShown)
         return;
     m_secondsShown = left;
