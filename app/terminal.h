@@ -129,6 +129,7 @@ public:
 
 private:
     void wireSessionToMainWindow();
+    QString statusLine(MenuState state) const;
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();

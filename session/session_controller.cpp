@@ -166,14 +166,14 @@ void SessionController::cmdOK_Click() {
             m_loginFile.readDemoLink(m_settings);
         else
             m_loginFile.takeProductionLink(m_settings);
-        // Announced once the address is read: the status bar names the server being connected to.
-        emit menuStateChanged(MenuState::LogOnInProgress);
-        m_loginFile.writeLastSite(m_settings.LoginSite);
-
         m_settings.LanguageFileName = m_login.Act_CheckLang_frmLogin();
         m_state.codePage = CodePage::forLanguageFile(m_settings.LanguageFileName);
         m_words.Act_ReadFile_Lang(m_langFolder, m_langFolder + QLatin1Char('/') + m_settings.LanguageFileName,
                                   m_state.codePage);
+        // Announced once the address is read and the words loaded: the status bar names the server
+        // being connected to, in the language just chosen.
+        emit menuStateChanged(MenuState::LogOnInProgress);
+        m_loginFile.writeLastSite(m_settings.LoginSite);
 
         // A new log-on starts unanswered: the time-out must see the answer to this one.
         m_state.LoggedOn = false;

@@ -399,6 +399,24 @@ TEST_F(TerminalAgainstDemoServer, ARefusedLogOnLeavesTheDisconnectedPicture) {
     EXPECT_EQ(boxTexts().join(u'|').toStdString(), "Logon Failed");
 }
 
+// Chosen at log-on, simplified Chinese speaks in the status bar and the connection picture's tip
+// from the connect on, through the load and after the disconnect.
+TEST_F(TerminalAgainstDemoServer, TheStatusBarSpeaksTheLanguageChosenAtLogOn) {
+    const auto tip = [this] {
+        return main().findChild<QLabel*>(QStringLiteral("sbrStatusPanel2"))->toolTip().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(TerminalTest::logOn(QStringLiteral("demo1"), "optChi"));
+    EXPECT_EQ(statusText().toStdString(), QStringLiteral("正在连接 127.0.0.1:%1").arg(port).toStdString());
+    EXPECT_EQ(tip(), "已断开连接");
+    ASSERT_NO_FATAL_FAILURE(waitUntilReady());
+    EXPECT_EQ(statusText().toStdString(), "已登录用户 DEMO01");
+    EXPECT_EQ(tip(), "已连接");
+
+    main().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(statusText().toStdString(), "未连接");
+    EXPECT_EQ(tip(), "已断开连接");
+}
+
 }  // namespace
 }  // namespace qv
 

@@ -135,5 +135,21 @@ TEST_F(LogOnWire, ChosenLanguageLoadsItsWordsAndCodePage) {
     EXPECT_EQ(words.G_ReturnWords(QStringLiteral("G113")), QStringLiteral("\u767b\u5f55"));
 }
 
+// The status bar names the server being connected to when the log-on starts: by then the words of
+// the language just chosen must be there, not those of the last log-on.
+TEST_F(LogOnWire, TheLogOnIsAnnouncedInTheLanguageJustChosen) {
+    writeFile(dir.filePath(QStringLiteral("lang/DefinChi.dat")), QByteArray("B002\t\xD5\xFD\xD4\xDA\r\n"));
+    words.insert(QStringLiteral("B002"), QStringLiteral("Connecting to"));
+    session->Form_Load();
+    QString announced;
+    QObject::connect(session.get(), &SessionController::menuStateChanged, [&](MenuState menuState) {
+        if (menuState == MenuState::LogOnInProgress)
+            announced = words.G_ReturnWords(QStringLiteral("B002"));
+    });
+    login.findChild<QRadioButton*>(QStringLiteral("optChi"))->setChecked(true);
+    session->cmdOK_Click();
+    EXPECT_EQ(announced.toStdString(), "正在");
+}
+
 }  // namespace
 }  // namespace qv::testing
