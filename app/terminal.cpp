@@ -176,6 +176,7 @@ void Terminal::wireMainWindowToSession() {
 }
 
 void Terminal::start() {
+    m_session.loadLastLanguage();
     m_main.show();
     if (CAction::Act_Init_AllRecordSet(m_errors, m_trading))
         CAction::Act_InitRS_ClientEnquiry(m_errors, m_enquiry);
