@@ -36,10 +36,10 @@ frmNews::frmNews(const WordDict& words, ErrorReporter& errors, QString imgFolder
     m_toolBar->setObjectName(QStringLiteral("tbToolBar"));
     m_toolBar->setMovable(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    addToolButton(QStringLiteral("Back"), QStyle::SP_ArrowBack);
-    addToolButton(QStringLiteral("Forward"), QStyle::SP_ArrowForward);
-    addToolButton(QStringLiteral("Stop"), QStyle::SP_BrowserStop);
-    addToolButton(QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
+    addToolButton(QStringLiteral("Back"), QStringLiteral("N001"), QStyle::SP_ArrowBack);
+    addToolButton(QStringLiteral("Forward"), QStringLiteral("N002"), QStyle::SP_ArrowForward);
+    addToolButton(QStringLiteral("Stop"), QStringLiteral("N003"), QStyle::SP_BrowserStop);
+    addToolButton(QStringLiteral("Refresh"), QStringLiteral("N004"), QStyle::SP_BrowserReload);
 
     m_browser->setObjectName(QStringLiteral("brwWebBrowser"));
     m_browser->move(0, twipsToPixels(kBrowserTopTwips));
@@ -58,9 +58,11 @@ frmNews::frmNews(const WordDict& words, ErrorReporter& errors, QString imgFolder
     connect(m_browser, &QWebEngineView::loadFinished, this, [this] { m_busy = false; });
 }
 
-void frmNews::addToolButton(const QString& key, int standardIcon) {
+// The button is known by its key; its caption is the word of wordKey.
+void frmNews::addToolButton(const QString& key, const QString& wordKey, int standardIcon) {
     QAction* action =
-        m_toolBar->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)), key);
+        m_toolBar->addAction(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)),
+                             m_words.G_ReturnWords(wordKey));
     action->setObjectName(key);
     connect(action, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
 }

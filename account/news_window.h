@@ -39,7 +39,8 @@ public:
     // Caption, icon and design size; then the start page, when there is one, starts loading.
     void Form_Load();
 
-    // A tool bar button by its key: "Back", "Forward", "Stop", "Refresh"; other keys do nothing.
+    // A tool bar button by its key: "Back", "Forward", "Stop", "Refresh" (captioned with the words of
+    // "N001" to "N004"); other keys do nothing.
     void tbToolBar_ButtonClick(const QString& key);
     // While the browser is busy the caption is the loading word; once it is idle the timer stops
     // and the caption is the window's word again.
@@ -56,7 +57,7 @@ protected:
     void layoutControls() override;
 
 private:
-    void addToolButton(const QString& key, int standardIcon);
+    void addToolButton(const QString& key, const QString& wordKey, int standardIcon);
 
     const qv::WordDict& m_words;
     QString m_imgFolder;

@@ -8,24 +8,6 @@
 
 namespace qv {
 
-namespace {
-
-QString statusText(MenuState state, const SessionState& session, const ConnectionSettings& settings) {
-    switch (state) {
-        case MenuState::LoggedOff:
-            return QObject::tr("Not connected");
-        case MenuState::LogOnInProgress:
-            return QObject::tr("Connecting to %1:%2").arg(settings.Host).arg(settings.Port);
-        case MenuState::Ready:
-            return QObject::tr("Logged on as %1").arg(session.CurrentClientCode);
-        case MenuState::Reconnecting:
-            return QObject::tr("Connection lost, reconnecting");
-    }
-    return {};
-}
-
-}  // namespace
-
 Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wire)
     : m_folder(std::move(folder)),
       m_errorLog(m_folder.path(), m_clock),
@@ -36,7 +18,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
           DeploymentSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName)), m_boxes),
           m_errors),
       m_socket(makeWire(wire)),
-      m_main(version, m_folder.imgFolder()),
+      m_main(version, m_folder.imgFolder(), &m_words),
       m_messages(m_words, m_errors, m_folder.imgFolder()),
       m_loading(m_words, m_boxes, m_errors),
       m_login(new frmLogin(m_folder.imgFolder(), m_main.childHost())),
@@ -167,8 +149,10 @@ void Terminal::applyWindowPolicies() {
 
 void Terminal::wireSessionToMainWindow() {
     QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, &frmMain::setMenuState);
+    // The status bar speaks the words of now: a log-on may have loaded another language.
     QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, [this](MenuState state) {
-        m_main.setStatusText(statusText(state, m_state, m_settings));
+        m_main.setStatusText(statusLine(state));
+        m_main.updateConnectionTip();
     });
     QObject::connect(&m_session, &SessionController::menuEnabledChanged, &m_main, &frmMain::setMenuEnabled);
     QObject::connect(&m_session, &SessionController::menuCheckedChanged, &m_main, &frmMain::setMenuChecked);
@@ -176,9 +160,13 @@ void Terminal::wireSessionToMainWindow() {
                      &frmMain::setConnectionPicture);
     // A refused or timed-out log-on keeps its menus until Disconnect, but no longer connects.
     QObject::connect(&m_session, &SessionController::logOnAbandoned, &m_main,
-                     [this] { m_main.setStatusText(statusText(MenuState::LoggedOff, m_state, m_settings)); });
+                     [this] { m_main.setStatusText(statusLine(MenuState::LoggedOff)); });
     QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_main,
                      [this] { m_main.Act_InitMenuWords_frmMain(m_words); });
+}
+
+QString Terminal::statusLine(MenuState state) const {
+    return qv::statusLine(state, m_words, m_settings.Host, m_settings.Port, m_state.CurrentClientCode);
 }
 
 void Terminal::wireMainWindowToSession() {
@@ -188,6 +176,7 @@ void Terminal::wireMainWindowToSession() {
 }
 
 void Terminal::start() {
+    m_session.loadLastLanguage();
     m_main.show();
     if (CAction::Act_Init_AllRecordSet(m_errors, m_trading))
         CAction::Act_InitRS_ClientEnquiry(m_errors, m_enquiry);

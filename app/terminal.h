@@ -91,8 +91,9 @@ public:
     Terminal(ProgramFolder folder, const QString& version, WireOptions wire = {});
     ~Terminal();
 
-    // The main window's load: shows it, reads login.txt, sets the logged-off menus and shows the
-    // log-on dialog. Nothing touches the network until OK is pressed there.
+    // The main window's load: loads the words of the last log-on's language, shows the window,
+    // reads login.txt, sets the logged-off menus and shows the log-on dialog. Nothing touches the
+    // network until OK is pressed there.
     void start();
 
     frmMain& mainWindow() { return m_main; }
@@ -129,6 +130,7 @@ public:
 
 private:
     void wireSessionToMainWindow();
+    QString statusLine(MenuState state) const;
     void wireMainWindowToSession();
     void wireMarket();
     void wireTrading();

@@ -36,6 +36,14 @@ WORDS = [
     ("A172", "Quote expired", "报价已过期", "報價已過期"),
     ("A173", "s", "秒", "秒"),
     ("A193", "Lock Trade", "锁仓交易", "鎖倉交易"),
+    # Main window: the status bar's line and the connection picture's tip; several are joined with
+    # the server's address or the user after a space
+    ("B001", "Not connected", "未连接", "未連線"),
+    ("B002", "Connecting to", "正在连接", "正在連線"),
+    ("B003", "Logged on as", "已登录用户", "已登入用戶"),
+    ("B004", "Connection lost, reconnecting", "连接中断，正在重新连接", "連線中斷，正在重新連線"),
+    ("B005", "Connected", "已连接", "已連線"),
+    ("B006", "Disconnected", "已断开连接", "已中斷連線"),
     # Client enquiry window
     ("C062", "Client Enquiry", "客户查询", "客戶查詢"),
     ("C063", "Client Portfolio", "客户账户概览", "客戶賬戶概覽"),
@@ -123,6 +131,11 @@ WORDS = [
     ("H186", "Refresh Floating P/L", "刷新浮动盈亏", "更新浮動盈虧"),
     ("H187", "Loading...", "正在载入...", "正在載入..."),
     ("H188", "Chart", "图表", "圖表"),
+    # News window tool bar
+    ("N001", "Back", "后退", "上一頁"),
+    ("N002", "Forward", "前进", "下一頁"),
+    ("N003", "Stop", "停止", "停止"),
+    ("N004", "Refresh", "刷新", "更新"),
     # Inactive trade and order search
     ("I059", "Start Date", "开始日期", "開始日期"),
     ("I060", "End Date", "结束日期", "結束日期"),

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 
 namespace qv {
 
@@ -112,7 +113,7 @@ bool LoginFile::keepDamagedFileAside() {
         {kConnectSite, {QStringLiteral("Last")}},
         {kConnectionSettings, linkKeys},
         {kDemoConnectionSettings, linkKeys},
-        {kClientLogon, {QStringLiteral("Logon")}},
+        {kClientLogon, {QStringLiteral("Logon"), QStringLiteral("LanguageFileName")}},
     };
     for (const auto& [section, keys] : settings) {
         from.setSectionName(section);
@@ -163,6 +164,19 @@ void LoginFile::takeProductionLink(ConnectionSettings& settings) const {
     settings.ProxyConnectionName = QLatin1String(kProductionProxyName);
 }
 
+QString LoginFile::lastLanguage() const {
+    const QString english = QLatin1String(kLanguageFiles[0]);
+    if (!QFileInfo(m_path).isFile())
+        return english;
+    clsIniFile ini(m_errors.boxes());
+    ini.setFullPath(m_path);
+    ini.setSectionName(kClientLogon);
+    const QString name = ini.GetString(QStringLiteral("LanguageFileName"), english).trimmed();
+    const bool known = std::any_of(std::begin(kLanguageFiles), std::end(kLanguageFiles),
+                                   [&](const char* file) { return name == QLatin1String(file); });
+    return known ? name : english;
+}
+
 bool LoginFile::writeLastSite(const QString& site) {
     clsIniFile ini(m_errors.boxes());
     ini.setFullPath(m_path);
@@ -175,6 +189,13 @@ bool LoginFile::writeLastLogon(const QString& trimmedUser) {
     ini.setFullPath(m_path);
     ini.setSectionName(kClientLogon);
     return ini.PutString(QStringLiteral("Logon"), trimmedUser);
+}
+
+bool LoginFile::writeLastLanguage(const QString& languageFileName) {
+    clsIniFile ini(m_errors.boxes());
+    ini.setFullPath(m_path);
+    ini.setSectionName(kClientLogon);
+    return ini.PutString(QStringLiteral("LanguageFileName"), languageFileName);
 }
 
 bool LoginFile::writeConnectionSettings(const ConnectionSettings& settings) {

@@ -50,6 +50,7 @@ public:
     static constexpr int32_t kProductionPort = 443;
     static constexpr const char* kDefaultProxyName = "QZ";
     static constexpr const char* kProductionProxyName = "OSMERIA_CLT_WEB";
+    static constexpr const char* kLanguageFiles[] = {"DefinEng.dat", "DefinChi.dat", "DefinTB.dat"};
 
     LoginFile(QString path, DeploymentSettings deployment, ErrorReporter& errors);
 
@@ -71,8 +72,13 @@ public:
     // log notes it. Act_LoginIniLoad does this before it reads. True when the file was set aside.
     bool keepDamagedFileAside();
 
+    // The language file of the last log-on ("ClientLogon"/"LanguageFileName"): one of the three
+    // language files; anything else, a missing key or a missing file gives English.
+    QString lastLanguage() const;
+
     bool writeLastSite(const QString& site);
     bool writeLastLogon(const QString& trimmedUser);
+    bool writeLastLanguage(const QString& languageFileName);
     // The link dialog's OK: always the "ConnectionSettings" section.
     bool writeConnectionSettings(const ConnectionSettings& settings);
 

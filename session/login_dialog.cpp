@@ -264,6 +264,15 @@ QString frmLogin::Act_CheckLang_frmLogin() const {
     return QStringLiteral("DefinTB.dat");
 }
 
+void frmLogin::selectLanguage(const QString& languageFileName) {
+    if (languageFileName == QLatin1String("DefinChi.dat"))
+        m_optChi->setChecked(true);
+    else if (languageFileName == QLatin1String("DefinTB.dat"))
+        m_optTB->setChecked(true);
+    else
+        m_optEng->setChecked(true);
+}
+
 bool frmLogin::previewKey(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (m_cmdOK->isEnabled())

@@ -39,6 +39,9 @@ public:
     QString loginSite() const;
     // Act_CheckLang_frmLogin: the language file of the selected option.
     QString Act_CheckLang_frmLogin() const;
+    // Selects the option of a language file ("DefinEng.dat", "DefinChi.dat", "DefinTB.dat"); another
+    // name selects English.
+    void selectLanguage(const QString& languageFileName);
 
     QTimer& TmrLogin() { return m_tmrLogin; }
     QPushButton* cmdOK() const { return m_cmdOK; }

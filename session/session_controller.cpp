@@ -136,11 +136,24 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
     });
 }
 
+void SessionController::loadLanguage() {
+    m_state.codePage = CodePage::forLanguageFile(m_settings.LanguageFileName);
+    m_words.Act_ReadFile_Lang(m_langFolder, m_langFolder + QLatin1Char('/') + m_settings.LanguageFileName,
+                              m_state.codePage);
+}
+
+void SessionController::loadLastLanguage() {
+    m_settings.LanguageFileName = m_loginFile.lastLanguage();
+    loadLanguage();
+    emit menuWordsChanged();
+}
+
 void SessionController::Form_Load() {
     m_state.ReLogonFlag = false;
     m_state.InitialLoadDone = false;
     m_loginFile.Act_LoginIniLoad(m_settings, m_state.CurrentClientCode);
     m_login.Form_Load(m_state.CurrentClientCode, m_settings.LoginSite);
+    m_login.selectLanguage(m_settings.LanguageFileName);
     emit connectionPictureChanged(frmMain::kPictureDisconnected);
     Act_MidiLoadAllowMenu_Main();
     emit menuCheckedChanged(kMnuLogin, true);
@@ -168,14 +181,13 @@ void SessionController::cmdOK_Click() {
             m_loginFile.readDemoLink(m_settings);
         else
             m_loginFile.takeProductionLink(m_settings);
-        // Announced once the address is read: the status bar names the server being connected to.
+        m_settings.LanguageFileName = m_login.Act_CheckLang_frmLogin();
+        loadLanguage();
+        // Announced once the address is read and the words loaded: the status bar names the server
+        // being connected to, in the language just chosen.
         emit menuStateChanged(MenuState::LogOnInProgress);
         m_loginFile.writeLastSite(m_settings.LoginSite);
-
-        m_settings.LanguageFileName = m_login.Act_CheckLang_frmLogin();
-        m_state.codePage = CodePage::forLanguageFile(m_settings.LanguageFileName);
-        m_words.Act_ReadFile_Lang(m_langFolder, m_langFolder + QLatin1Char('/') + m_settings.LanguageFileName,
-                                  m_state.codePage);
+        m_loginFile.writeLastLanguage(m_settings.LanguageFileName);
 
         // A new log-on starts unanswered: the time-out must see the answer to this one.
         m_state.LoggedOn = false;

@@ -80,8 +80,12 @@ public:
     // 1587, 1588.
     void registerMessages(MessageDispatcher& dispatcher);
 
-    // The main window's load: flags, login.txt, logged-off menus, the log-on dialog shown, and the
-    // heart-beat timer running.
+    // Program start, before any window shows: the words of the last log-on's language (login.txt),
+    // announced with menuWordsChanged, so no window starts in another language or with bare keys.
+    void loadLastLanguage();
+
+    // The main window's load: flags, login.txt, logged-off menus, the log-on dialog shown with the
+    // language of loadLastLanguage chosen, and the heart-beat timer running.
     void Form_Load();
 
     QTimer& tmrHeartBeat() { return m_tmrHeartBeat; }
@@ -126,6 +130,7 @@ signals:
     // The log-on was refused (16) or timed out unanswered: the socket is closed and nothing more
     // happens until the user disconnects.
     void logOnAbandoned();
+    // The words were loaded: at start (the last language) and after each accepted log-on.
     void menuWordsChanged();
     // A heart-beat 199 went out, and one came back (the account bar times the round trip).
     void heartBeatSent();
@@ -147,6 +152,8 @@ signals:
     void rateMonitorUnload();
 
 private:
+    // The code page and the words of m_settings.LanguageFileName.
+    void loadLanguage();
     bool reloadShortcut() const { return m_state.ReconnectingFlag && m_state.InitialLoadDone; }
     QString word(const char* key) const;
     void ConnectToServer();

@@ -76,13 +76,34 @@ QPixmap fallbackPicture(int image) {
 
 }  // namespace
 
+namespace qv {
+
+QString statusLine(MenuState state, const WordDict& words, const QString& host, int port,
+                   const QString& user) {
+    switch (state) {
+        case MenuState::LoggedOff:
+            return words.G_ReturnWords(QStringLiteral("B001"));
+        case MenuState::LogOnInProgress:
+            return words.G_ReturnWords(QStringLiteral("B002")) + QLatin1Char(' ') + host + QLatin1Char(':') +
+                   QString::number(port);
+        case MenuState::Ready:
+            return words.G_ReturnWords(QStringLiteral("B003")) + QLatin1Char(' ') + user;
+        case MenuState::Reconnecting:
+            return words.G_ReturnWords(QStringLiteral("B004"));
+    }
+    return {};
+}
+
+}  // namespace qv
+
 QString frmMain::titleFor(const QString& version) {
     return QStringLiteral("OSMERIA Forex DEMO Platform - Quorvane Version ") + version;
 }
 
-frmMain::frmMain(const QString& version, const QString& imgFolder, QWidget* parent)
+frmMain::frmMain(const QString& version, const QString& imgFolder, const WordDict* words, QWidget* parent)
     : QMainWindow(parent),
       m_mdi(new QMdiArea(this)),
+      m_words(words),
       m_masterImages(imgFolder, QStringLiteral("status")),
       m_buttonImages(imgFolder, QStringLiteral("button")) {
     setObjectName(QStringLiteral("frmMain"));
@@ -271,7 +292,12 @@ void frmMain::setConnectionPicture(int image) {
     QPixmap shown = pixmap.scaled(QSize(16, 16) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     shown.setDevicePixelRatio(ratio);
     m_panel2->setPixmap(shown);
-    m_panel2->setToolTip(image == kPictureDisconnected ? tr("Disconnected") : tr("Connected"));
+    updateConnectionTip();
+}
+
+void frmMain::updateConnectionTip() {
+    const QString key = m_picture == kPictureDisconnected ? QStringLiteral("B006") : QStringLiteral("B005");
+    m_panel2->setToolTip(m_words ? m_words->G_ReturnWords(key) : key);
 }
 
 void frmMain::setStatusText(const QString& text) {
@@ -283,6 +309,8 @@ void frmMain::Act_InitMenuWords_frmMain(const WordDict& words) {
         if (QAction* item = menuItem(QLatin1String(entry.name)))
             item->setText(words.G_ReturnWords(QLatin1String(entry.key)));
     }
+    // The tip was set in the words of the last picture change, which may be another language's.
+    updateConnectionTip();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

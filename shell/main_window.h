@@ -46,6 +46,11 @@ enum class MenuState {
     Reconnecting,     // connection lost after a complete load, until the reload ends
 };
 
+// The status bar's line for a session state, in the language of words: the server being connected
+// to, the user logged on.
+QString statusLine(MenuState state, const WordDict& words, const QString& host, int port,
+                   const QString& user);
+
 }  // namespace qv
 
 class frmMain : public QMainWindow {
@@ -60,8 +65,10 @@ public:
     static constexpr int kPictureConnected = 1;
     static constexpr int kPictureDisconnected = 2;
 
-    // version is "major.minor.revision"; imgFolder holds osmeria.ico and the image list pictures.
-    frmMain(const QString& version, const QString& imgFolder, QWidget* parent = nullptr);
+    // version is "major.minor.revision"; imgFolder holds osmeria.ico and the image list pictures;
+    // words, when given, speak the connection picture's tip (else the tip shows its key).
+    frmMain(const QString& version, const QString& imgFolder, const qv::WordDict* words = nullptr,
+            QWidget* parent = nullptr);
 
     static QString titleFor(const QString& version);
 
@@ -89,11 +96,15 @@ public slots:
     void setMenuState(qv::MenuState state);
     void setMenuEnabled(const QString& name, bool enabled);
     void setMenuChecked(const QString& name, bool checked);
-    // Panel 2: a picture of MasterImageList by its 1-based index.
+    // Panel 2: a picture of MasterImageList by its 1-based index, with its tip.
     void setConnectionPicture(int image);
     // Panel 1: a short line of text.
     void setStatusText(const QString& text);
-    // Menu captions from the language words (after each accepted log-on).
+    // The connection picture's tip in the words as they are now (a log-on may have loaded another
+    // language since the picture was set).
+    void updateConnectionTip();
+    // Menu captions from the language words (after each accepted log-on); the connection picture's
+    // tip follows the words given at construction.
     void Act_InitMenuWords_frmMain(const qv::WordDict& words);
 
 signals:
@@ -135,6 +146,7 @@ private:
     QLabel* m_panel2 = nullptr;
     int m_addedPanels = 0;
     int m_picture = 0;
+    const qv::WordDict* m_words;
     qv::ImageList m_masterImages;
     qv::ImageList m_buttonImages;
 };

@@ -1,4 +1,5 @@
-// frmNews against local file pages: the caption through a fresh window's buttons, the loading word
+// frmNews against local file pages: the tool bar in the language of the words, the caption through
+// a fresh window's buttons, the loading word
 // while Back, Forward and Refresh load, Stop giving the page's title, the start page, and the
 // browser's place below the tool bar.
 #include <gtest/gtest.h>
@@ -98,6 +99,24 @@ TEST_F(NewsWindow, AFreshWindowShowsAnEmptyPageAndItsButtonsOnlyTouchTheCaption)
     EXPECT_EQ(window->windowTitle().toStdString(), window->brwWebBrowser()->title().toStdString());
     EXPECT_TRUE(window->brwWebBrowser()->url().isEmpty());
     EXPECT_TRUE(env.boxes.shown().empty());
+}
+
+// The tool bar speaks the language of the words; each button is still known by its key.
+TEST_F(NewsWindow, TheToolBarCaptionsAreTheWords) {
+    const std::pair<const char*, const char*> chinese[] = {
+        {"Back", "后退"}, {"Forward", "前进"}, {"Stop", "停止"}, {"Refresh", "刷新"}};
+    WordDict words(env.errors);
+    words.insert(QStringLiteral("N001"), QStringLiteral("后退"));
+    words.insert(QStringLiteral("N002"), QStringLiteral("前进"));
+    words.insert(QStringLiteral("N003"), QStringLiteral("停止"));
+    words.insert(QStringLiteral("N004"), QStringLiteral("刷新"));
+    frmNews window(words, env.errors, QString(), QUrl());
+    window.Form_Load();
+    for (const auto& [key, word] : chinese) {
+        const QAction* button = window.toolButton(QLatin1String(key));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_EQ(button->text().toStdString(), word) << key;
+    }
 }
 
 TEST_F(NewsWindow, TheButtonsWalkTheHistoryWithTheLoadingCaptionAndStopShowsTheTitle) {

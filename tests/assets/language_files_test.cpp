@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <utility>
 
 #include "shell/pictures.h"
 
@@ -34,12 +35,23 @@ constexpr const char* kRequiredKeys[] = {
     "S151", "S152", "S153", "S154", "S155", "S156", "S157", "S158", "S159", "S160", "S161", "S162", "S163",
     "S164", "S165", "S166", "S167", "S168", "T001", "T002", "T003", "T004", "T005", "T006", "T007", "T008",
     "T009", "T010", "T011", "T012",
+    "B001", "B002", "B003", "B004", "B005", "B006", "N001", "N002", "N003", "N004",
 };
 
 // The open position grid finds its rate, P&L and reference columns by header word, so its eleven
 // header words must all differ.
 constexpr const char* kOpenPositionHeaderKeys[] = {"E034", "E035", "E036", "T002", "T003", "T004",
                                                    "T005", "E037", "E038", "T010", "T011"};
+
+// English words the program once wrote into itself, which users and their scripts know by heart:
+// the English file keeps them to the letter.
+constexpr std::pair<const char*, const char*> kFixedEnglishWords[] = {
+    {"B001", "Not connected"}, {"B002", "Connecting to"},
+    {"B003", "Logged on as"},  {"B004", "Connection lost, reconnecting"},
+    {"B005", "Connected"},     {"B006", "Disconnected"},
+    {"N001", "Back"},          {"N002", "Forward"},
+    {"N003", "Stop"},          {"N004", "Refresh"},
+};
 
 struct Language {
     const char* file;
@@ -120,6 +132,23 @@ TEST_P(LanguageFileTest, HoldsAWordForEveryKeyTheWindowsUse) {
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageFileTest, ::testing::ValuesIn(kLanguages), [](const auto& info) {
     return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString();
 });
+
+TEST(LanguageFiles, EnglishKeepsTheFixedTextsToTheLetter) {
+    const QHash<QString, QString> english = parseLanguageFile(kLanguages[0]);
+    for (const auto& [key, text] : kFixedEnglishWords)
+        EXPECT_EQ(english.value(QLatin1String(key)).toStdString(), text) << key;
+}
+
+// A word copied over from the English file would leave English in a Chinese terminal.
+TEST(LanguageFiles, EveryChineseWordHoldsAChineseCharacter) {
+    static const QRegularExpression ideograph(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (const Language& language : {kLanguages[1], kLanguages[2]}) {
+        const QHash<QString, QString> words = parseLanguageFile(language);
+        for (auto word = words.cbegin(); word != words.cend(); ++word)
+            EXPECT_TRUE(word.value().contains(ideograph))
+                << language.file << ": " << word.key().toStdString() << " is " << word.value().toStdString();
+    }
+}
 
 TEST(LanguageFiles, AllThreeHoldTheSameKeys) {
     const QList<QString> english = parseLanguageFile(kLanguages[0]).keys();

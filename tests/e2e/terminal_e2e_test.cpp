@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTest>
 #include <algorithm>
@@ -397,6 +399,41 @@ TEST_F(TerminalAgainstDemoServer, ARefusedLogOnLeavesTheDisconnectedPicture) {
     EXPECT_EQ(main().connectionPicture(), frmMain::kPictureDisconnected);
     EXPECT_FALSE(statusText().startsWith(QStringLiteral("Connecting to"))) << statusText().toStdString();
     EXPECT_EQ(boxTexts().join(u'|').toStdString(), "Logon Failed");
+}
+
+// Chosen at log-on, simplified Chinese speaks in the status bar and the connection picture's tip
+// from the connect on, through the load and after the disconnect.
+TEST_F(TerminalAgainstDemoServer, TheStatusBarSpeaksTheLanguageChosenAtLogOn) {
+    const auto tip = [this] {
+        return main().findChild<QLabel*>(QStringLiteral("sbrStatusPanel2"))->toolTip().toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(TerminalTest::logOn(QStringLiteral("demo1"), "optChi"));
+    EXPECT_EQ(statusText().toStdString(), QStringLiteral("正在连接 127.0.0.1:%1").arg(port).toStdString());
+    EXPECT_EQ(tip(), "已断开连接");
+    ASSERT_NO_FATAL_FAILURE(waitUntilReady());
+    EXPECT_EQ(statusText().toStdString(), "已登录用户 DEMO01");
+    EXPECT_EQ(tip(), "已连接");
+
+    main().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(statusText().toStdString(), "未连接");
+    EXPECT_EQ(tip(), "已断开连接");
+}
+
+// The start after a log-on in simplified Chinese speaks Chinese before anybody logs on: the status
+// bar, the account bar, the menus and the dialog's language option; no panel shows a bare key.
+TEST_F(TerminalAgainstDemoServer, TheNextStartSpeaksTheLastLanguageBeforeTheLogOn) {
+    ASSERT_NO_FATAL_FAILURE(TerminalTest::logOn(QStringLiteral("demo1"), "optChi"));
+    ASSERT_NO_FATAL_FAILURE(waitUntilReady());
+    terminal.reset();
+    startTerminal();
+
+    EXPECT_EQ(statusText().toStdString(), "未连接");
+    EXPECT_EQ(main().menuItem(QStringLiteral("mnuConnect"))->text().toStdString(), "连接");
+    static const QRegularExpression bareKey(QStringLiteral("\\b[A-Z][0-9]{3}\\b"));
+    for (const QLabel* panel : main().sbrStatus()->findChildren<QLabel*>())
+        EXPECT_FALSE(panel->text().contains(bareKey)) << panel->text().toStdString();
+    ASSERT_NE(loginDialog(), nullptr);
+    EXPECT_TRUE(loginDialog()->findChild<QRadioButton*>(QStringLiteral("optChi"))->isChecked());
 }
 
 }  // namespace

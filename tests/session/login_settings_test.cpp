@@ -115,6 +115,40 @@ TEST_F(LoginSettings, ADamagedFileIsKeptAsideAndASoundOneKeepsWhatCouldBeRead) {
     EXPECT_TRUE(user.isEmpty());
 }
 
+// The language of the last log-on is one of the three files or, whatever else the file says, English.
+TEST_F(LoginSettings, TheLastLanguageIsOneOfTheThreeFiles) {
+    const struct Case {
+        const char* name;
+        std::optional<QByteArray> content;
+        const char* language;
+    } cases[] = {
+        {"missing file", std::nullopt, "DefinEng.dat"},
+        {"no key", QByteArray("[ClientLogon]\r\nLogon=DEMO01\r\n"), "DefinEng.dat"},
+        {"simplified", QByteArray("[ClientLogon]\r\nLanguageFileName=DefinChi.dat\r\n"), "DefinChi.dat"},
+        {"traditional, spaced", QByteArray("[ClientLogon]\r\nLanguageFileName=  DefinTB.dat \r\n"),
+         "DefinTB.dat"},
+        {"another file", QByteArray("[ClientLogon]\r\nLanguageFileName=../../etc/passwd\r\n"),
+         "DefinEng.dat"},
+        {"another section", QByteArray("[ConnectSite]\r\nLanguageFileName=DefinChi.dat\r\n"), "DefinEng.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        if (c.content)
+            writeFile(path(), *c.content);
+        boxes.clear();
+        EXPECT_EQ(file().lastLanguage().toStdString(), c.language);
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+    // A damaged file set aside keeps the language in the sound one.
+    writeFile(path(), "[ClientLogon]\r\nLanguageFileName=DefinTB.dat\r\nhello\r\n");
+    ConnectionSettings settings;
+    QString user;
+    file().Act_LoginIniLoad(settings, user);
+    EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".bad")));
+    EXPECT_EQ(file().lastLanguage().toStdString(), "DefinTB.dat");
+}
+
 TEST_F(LoginSettings, DeploymentFileGivesTheHouseAddresses) {
     const QString deploy = dir.filePath(QStringLiteral("deploy.ini"));
     EXPECT_EQ(DeploymentSettings::read(deploy, boxes).defaultDemoServer, QStringLiteral("127.0.0.1"));

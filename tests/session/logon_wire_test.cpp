@@ -135,5 +135,46 @@ TEST_F(LogOnWire, ChosenLanguageLoadsItsWordsAndCodePage) {
     EXPECT_EQ(words.G_ReturnWords(QStringLiteral("G113")), QStringLiteral("\u767b\u5f55"));
 }
 
+// The status bar names the server being connected to when the log-on starts: by then the words of
+// the language just chosen must be there, not those of the last log-on.
+TEST_F(LogOnWire, TheLogOnIsAnnouncedInTheLanguageJustChosen) {
+    writeFile(dir.filePath(QStringLiteral("lang/DefinChi.dat")), QByteArray("B002\t\xD5\xFD\xD4\xDA\r\n"));
+    words.insert(QStringLiteral("B002"), QStringLiteral("Connecting to"));
+    session->Form_Load();
+    QString announced;
+    QObject::connect(session.get(), &SessionController::menuStateChanged, [&](MenuState menuState) {
+        if (menuState == MenuState::LogOnInProgress)
+            announced = words.G_ReturnWords(QStringLiteral("B002"));
+    });
+    login.findChild<QRadioButton*>(QStringLiteral("optChi"))->setChecked(true);
+    session->cmdOK_Click();
+    EXPECT_EQ(announced.toStdString(), "正在");
+}
+
+// The language of a log-on is the one the next start speaks before anybody logs on: its words are
+// loaded, the windows told, and its option chosen in the dialog.
+TEST_F(LogOnWire, TheNextStartSpeaksTheLanguageOfTheLastLogOn) {
+    writeFile(dir.filePath(QStringLiteral("lang/DefinChi.dat")), QByteArray("G113\t\xB5\xC7\xC2\xBC\r\n"));
+    session->Form_Load();
+    login.findChild<QRadioButton*>(QStringLiteral("optChi"))->setChecked(true);
+    session->cmdOK_Click();
+    EXPECT_TRUE(
+        readFile(dir.filePath(QStringLiteral("login.txt"))).contains("LanguageFileName=DefinChi.dat"));
+
+    // The next start, over the same files.
+    words.clear();
+    settings = ConnectionSettings{};
+    login.findChild<QRadioButton*>(QStringLiteral("optEng"))->setChecked(true);
+    int wordsChanged = 0;
+    QObject::connect(session.get(), &SessionController::menuWordsChanged, [&] { ++wordsChanged; });
+    session->loadLastLanguage();
+    EXPECT_EQ(words.G_ReturnWords(QStringLiteral("G113")).toStdString(), "登录");
+    EXPECT_EQ(state.codePage.name(), QByteArray("GBK"));
+    EXPECT_EQ(wordsChanged, 1);
+    session->Form_Load();
+    EXPECT_TRUE(login.findChild<QRadioButton*>(QStringLiteral("optChi"))->isChecked());
+    EXPECT_EQ(login.Act_CheckLang_frmLogin(), QStringLiteral("DefinChi.dat"));
+}
+
 }  // namespace
 }  // namespace qv::testing

@@ -126,6 +126,44 @@ TEST(MainWindow, CaptionsComeFromTheWordsExceptTheFixedOnes) {
               QStringLiteral("Rate Monitor List"));
 }
 
+// With the simplified Chinese file loaded, the status bar and the connection picture's tip speak
+// Chinese; the tip follows a language loaded after it was set once the menus take the new words.
+TEST(MainWindow, StatusLineAndConnectionTipComeFromTheWords) {
+    testing::ErrorEnv env;
+    WordDict words(env.errors);
+    const QString langFolder = QStringLiteral(QV_SOURCE_DIR "/assets/lang");
+    const auto load = [&](const char* file) {
+        const QString name = QLatin1String(file);
+        words.Act_ReadFile_Lang(langFolder, langFolder + u'/' + name, CodePage::forLanguageFile(name));
+    };
+    frmMain main(QStringLiteral("1.0.0"), QString(), &words);
+    load("DefinChi.dat");
+    const struct {
+        MenuState state;
+        const char* line;
+    } lines[] = {
+        {MenuState::LoggedOff, "未连接"},
+        {MenuState::LogOnInProgress, "正在连接 10.1.2.3:56789"},
+        {MenuState::Ready, "已登录用户 DEMO01"},
+        {MenuState::Reconnecting, "连接中断，正在重新连接"},
+    };
+    for (const auto& row : lines)
+        EXPECT_EQ(statusLine(row.state, words, QStringLiteral("10.1.2.3"), 56789, QStringLiteral("DEMO01"))
+                      .toStdString(),
+                  row.line);
+
+    const QWidget* picture = main.findChild<QWidget*>(QStringLiteral("sbrStatusPanel2"));
+    ASSERT_NE(picture, nullptr);
+    main.setConnectionPicture(frmMain::kPictureConnected);
+    EXPECT_EQ(picture->toolTip().toStdString(), "已连接");
+    main.setConnectionPicture(frmMain::kPictureDisconnected);
+    EXPECT_EQ(picture->toolTip().toStdString(), "已断开连接");
+
+    load("DefinTB.dat");
+    main.Act_InitMenuWords_frmMain(words);
+    EXPECT_EQ(picture->toolTip().toStdString(), "已中斷連線");
+}
+
 TEST(Units, TwipsToPixels) {
     const struct {
         int twips, pixels;
