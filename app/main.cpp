@@ -128,6 +128,12 @@ bool wantsDemo(int argc, char** argv) {
 // Starts the demo server for this run and says where it listens. The run ends cleanly on a stop
 // request, so the server is stopped with it.
 bool startDemo(qv::DemoRun& demo, const qv::ProgramFolder& userFolder) {
+    // Watched before the server starts: a stop request that came between the start and the watch
+    // would end the program at once and leave the server running.
+    qv::platform::watchStopRequests([] {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
     QString error;
     if (!demo.start(qv::DemoRun::serverBesideProgram(QCoreApplication::applicationDirPath()), userFolder,
                     error)) {
@@ -136,10 +142,6 @@ bool startDemo(qv::DemoRun& demo, const qv::ProgramFolder& userFolder) {
     }
     std::printf("demo server listening on 127.0.0.1:%u\n", static_cast<unsigned>(demo.port()));
     std::fflush(stdout);
-    qv::platform::watchStopRequests([] {
-        QMetaObject::invokeMethod(
-            qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
     return true;
 }
 

@@ -458,14 +458,7 @@ TEST_F(DealWindow, OnePositionWithMoreLotsTypedThanItHolds) {
     };
     for (const auto& c : cases) {
         socket.sent.clear();
-        PriceFeedClick click;
-        click.IsOpenPos = QStringLiteral("Y");
-        click.passOpenPosContract = QStringLiteral("EURUSD");
-        click.passLots = 3;
-        click.passBuySellCode = QStringLiteral("S");
-        click.passRefNum = QStringLiteral("R77");
-        CAction::Act_Click_PriceFeed(dealing, QString(), click);
-        frmAddTrade& w = *dealWindow.get();
+        frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
         EXPECT_EQ(w.l_IsOpenPos, QStringLiteral("Y"));
         EXPECT_EQ(w.l_RefNum, QStringLiteral("R77"));
         EXPECT_EQ(w.l_RefLots, 3);
@@ -489,14 +482,7 @@ TEST_F(DealWindow, OnePositionWithMoreLotsTypedThanItHolds) {
 
 TEST_F(DealWindow, APositionThatVanishedBeforeTheDealSendsNothing) {
     addPosition("R77", "EURUSD", "S", 3);
-    PriceFeedClick click;
-    click.IsOpenPos = QStringLiteral("Y");
-    click.passOpenPosContract = QStringLiteral("EURUSD");
-    click.passLots = 3;
-    click.passBuySellCode = QStringLiteral("S");
-    click.passRefNum = QStringLiteral("R77");
-    CAction::Act_Click_PriceFeed(dealing, QString(), click);
-    frmAddTrade& w = *dealWindow.get();
+    frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
     w.btnRequest_Click();
     autoQuote("EURUSD");
     tables.removePosition(errors, "R77");
@@ -521,14 +507,7 @@ TEST_F(DealWindow, APartlyClosedPositionIsSplitByTheWindowsOwnLots) {
     for (const auto& c : cases) {
         socket.sent.clear();
         addPosition("R77", "EURUSD", "S", 3);
-        PriceFeedClick click;
-        click.IsOpenPos = QStringLiteral("Y");
-        click.passOpenPosContract = QStringLiteral("EURUSD");
-        click.passLots = 3;
-        click.passBuySellCode = QStringLiteral("S");
-        click.passRefNum = QStringLiteral("R77");
-        CAction::Act_Click_PriceFeed(dealing, QString(), click);
-        frmAddTrade& w = *dealWindow.get();
+        frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
         w.txtLots()->setText(QString::fromLatin1(c.typed));
         w.btnRequest_Click();
         autoQuote("EURUSD");

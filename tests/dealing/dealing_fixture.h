@@ -217,6 +217,18 @@ protected:
         EXPECT_NE(dealWindow.get(), nullptr) << "no deal window for " << contract;
         return *dealWindow.get();
     }
+    // The deal window opened on one open position, as its deal column does.
+    frmAddTrade& openOnPosition(const char* ref, const char* contract, const char* side, double lots) {
+        PriceFeedClick click;
+        click.IsOpenPos = QStringLiteral("Y");
+        click.passOpenPosContract = QString::fromLatin1(contract);
+        click.passLots = lots;
+        click.passBuySellCode = QString::fromLatin1(side);
+        click.passRefNum = QString::fromLatin1(ref);
+        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        EXPECT_NE(dealWindow.get(), nullptr) << "no deal window for position " << ref;
+        return *dealWindow.get();
+    }
     frmAddTrade& request(const char* contract, const char* lots) {
         frmAddTrade& w = open(contract);
         w.txtLots()->setText(QString::fromLatin1(lots));
