@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 
 #include "account/web_engine_setup.h"
 #include "app/demo_run.h"
@@ -43,7 +44,8 @@ constexpr const char* kHelp =
     "              play a wire trace's server messages into the terminal, without a server\n"
     "  --replay-speed X\n"
     "              1 (the default) at the recorded pace, 10 ten times faster, 0 at once\n"
-    "Any other option goes to Qt (for example -platform offscreen).\n"
+    "Qt's own options (for example -platform offscreen, -style fusion) go to Qt; any other option\n"
+    "is refused with this text and exit code 2.\n"
     "\n"
     "Environment:\n"
     "  QUORVANE_HOME  the program folder (login.txt, deploy.ini, error.log, lang/, IMG/);\n"
@@ -69,15 +71,49 @@ int answerInformationOption(int argc, char** argv) {
     return -1;
 }
 
-// Reads --trace, --replay FILE and --replay-speed X. Returns false, after saying why on standard
-// error, when an option is incomplete or the trace cannot be read.
-bool readWireOptions(int argc, char** argv, qv::WireOptions& options) {
+// How many values follow one of Qt's own options (-platform offscreen, --platform offscreen,
+// -platform=offscreen, -reverse), or -1 when Qt does not know it either.
+int qtOptionValues(const char* arg) {
+    static constexpr const char* kWithValue[] = {
+        "platform",    "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "display",    "geometry",
+        "style",       "stylesheet",         "qmljsdebugger", "fontengine", "dialogs",
+    };
+    static constexpr const char* kFlags[] = {"reverse", "widgetcount", "nograb", "dograb"};
+    std::string name = arg + (std::strncmp(arg, "--", 2) == 0 ? 2 : 1);
+    const size_t equals = name.find('=');
+    const bool valueGiven = equals != std::string::npos;
+    if (valueGiven)
+        name.resize(equals);
+    for (const char* option : kWithValue)
+        if (name == option)
+            return valueGiven ? 0 : 1;
+    for (const char* flag : kFlags)
+        if (name == flag && !valueGiven)
+            return 0;
+    return -1;
+}
+
+// Reads --trace, --replay FILE and --replay-speed X, and passes over --demo and Qt's own options.
+// Returns false, after saying why on standard error, when an option is unknown (with the usage) or
+// incomplete, or the trace cannot be read.
+bool readOptions(int argc, char** argv, qv::WireOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--") == 0)
             break;
         if (std::strcmp(arg, "--trace") == 0) {
             options.trace = true;
+        } else if (std::strcmp(arg, "--demo") == 0) {
+            // Read by wantsDemo.
+        } else if (arg[0] == '-' && std::strcmp(arg, "--replay") != 0 &&
+                   std::strcmp(arg, "--replay-speed") != 0) {
+            const int values = qtOptionValues(arg);
+            if (values < 0) {
+                std::fprintf(stderr, "quorvane: unknown option %s\n\n%s", arg, kHelp);
+                return false;
+            }
+            i += values;
         } else if (std::strcmp(arg, "--replay") == 0 || std::strcmp(arg, "--replay-speed") == 0) {
             if (i + 1 >= argc) {
                 std::fprintf(stderr, "quorvane: %s needs a value\n", arg);
@@ -151,7 +187,7 @@ int main(int argc, char** argv) {
     if (const int rc = answerInformationOption(argc, argv); rc >= 0)
         return rc;
     qv::WireOptions wire;
-    if (!readWireOptions(argc, argv, wire))
+    if (!readOptions(argc, argv, wire))
         return 2;
     qv::prepareEmbeddedBrowser();
     QApplication app(argc, argv);

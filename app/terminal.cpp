@@ -54,6 +54,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
       m_windows([this](const QString& menuName, bool shown) { m_main.setMenuChecked(menuName, shown); }) {
     m_accessibleNames.install();
     m_boxes.setParent(&m_main);
+    m_boxes.setWords(&m_words);
     m_messages.setHost(m_main.mdiArea());
     m_loading.setHost(m_main.childHost());
     m_login->hide();
@@ -75,6 +76,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
 
     wireSessionToMainWindow();
     wireMainWindowToSession();
+    m_config->setWords(&m_words);
     QObject::connect(m_login, &frmLogin::cmdLink_Click, m_config, &frmConfig::showDialog);
     QObject::connect(&m_messages, &MessageWindow::closedByUser, &m_main, [this] { m_main.activateWindow(); });
 
@@ -149,8 +151,10 @@ void Terminal::applyWindowPolicies() {
 
 void Terminal::wireSessionToMainWindow() {
     QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, &frmMain::setMenuState);
-    // The status bar speaks the words of now: a log-on may have loaded another language.
+    // The status bar speaks the words of now: a log-on may have loaded another language, and
+    // words loaded later say the present state again.
     QObject::connect(&m_session, &SessionController::menuStateChanged, &m_main, [this](MenuState state) {
+        m_statusState = state;
         m_main.setStatusText(statusLine(state));
         m_main.updateConnectionTip();
     });
@@ -161,8 +165,10 @@ void Terminal::wireSessionToMainWindow() {
     // A refused or timed-out log-on keeps its menus until Disconnect, but no longer connects.
     QObject::connect(&m_session, &SessionController::logOnAbandoned, &m_main,
                      [this] { m_main.setStatusText(statusLine(MenuState::LoggedOff)); });
-    QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_main,
-                     [this] { m_main.Act_InitMenuWords_frmMain(m_words); });
+    QObject::connect(&m_session, &SessionController::menuWordsChanged, &m_main, [this] {
+        m_main.Act_InitMenuWords_frmMain(m_words);
+        m_main.setStatusText(statusLine(m_statusState));
+    });
 }
 
 QString Terminal::statusLine(MenuState state) const {

@@ -180,6 +180,7 @@ private:
     frmMain m_main;
     MessageWindow m_messages;
     LoadingWindow m_loading;
+    MenuState m_statusState = MenuState::LoggedOff;  // what the status bar says
     frmLogin* m_login;    // owned by the main window
     frmConfig* m_config;  // owned by the main window
 

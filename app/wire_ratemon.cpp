@@ -8,6 +8,7 @@ namespace qv {
 
 void Terminal::wireRateMonitor() {
     m_rateMonitor.setTileHost(m_main.mdiArea());
+    m_rateMonitor.setWords(&m_words);
     m_market.setSnapshotListener(&m_rateMonitor);
     m_market.priceListeners().setListener(PriceSlot::RateTiles, &m_rateMonitor);
 

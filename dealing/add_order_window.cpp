@@ -355,8 +355,10 @@ void clearAdvice(frmAddOrder& w, bool oco) {
     w.lblAskBid()->clear();
 }
 
-QString askBidText(const QString& side) {
-    return side == QLatin1String("A") ? QStringLiteral("(Ask)") : QStringLiteral("(Bid)");
+QString askBidText(frmAddOrder& w, const QString& side) {
+    const qv::WordDict& words = w.context().words;
+    return side == QLatin1String("A") ? words.wordOr(QStringLiteral("D001"), QStringLiteral("(Ask)"))
+                                      : words.wordOr(QStringLiteral("D002"), QStringLiteral("(Bid)"));
 }
 
 }  // namespace
@@ -457,11 +459,11 @@ void Act_DisplayAdvice_AddOrder(frmAddOrder& w) {
         } else {
             setIfChanged(w.lblComparisionAction(), w.l_ComparisonAction);
             setIfChanged(w.lblAdviceRate(), qv::shortestText(rates->main));
-            setIfChanged(w.lblAskBid(), askBidText(w.l_ComparisonRate));
+            setIfChanged(w.lblAskBid(), askBidText(w, w.l_ComparisonRate));
             if (oco && rates->oco) {
                 setIfChanged(w.lblComparisionOCOAction(), w.l_ComparisonOCOAction);
                 setIfChanged(w.lblAdviceOCORate(), qv::shortestText(*rates->oco));
-                setIfChanged(w.lblOCOAskBid(), askBidText(w.l_ComparisonRate));
+                setIfChanged(w.lblOCOAskBid(), askBidText(w, w.l_ComparisonRate));
             } else {
                 clearAdvice(w, true);
             }
@@ -499,8 +501,9 @@ void Act_CheckErrorSend_AddOrder(frmAddOrder& w) {
                              : w.optGTF()->isChecked() ? QStringLiteral("G")
                                                        : QString();
         if (checked.check == qv::OrderCheck::AbovePositionLots) {
-            w.lblMessage()->setText(QLatin1String(frmAddOrder::kLotsLimitText) +
-                                    qv::shortestText(w.l_RefNumLots));
+            const QString limitText = QLatin1String(frmAddOrder::kLotsLimitText);
+            w.lblMessage()->setText(w.context().words.wordOr(QStringLiteral("D003"), limitText.trimmed()) +
+                                    QLatin1Char(' ') + qv::shortestText(w.l_RefNumLots));
             return;
         }
         const CContractInfo* info = ctx.market.ContractDict.find(key(w.l_Contract));

@@ -37,8 +37,6 @@ frmConfirmAddOrder::frmConfirmAddOrder(qv::DealWindowContext& context, qv::Messa
     QFont bold = m_lblDisplay->font();
     bold.setBold(true);
     m_lblDisplay->setFont(bold);
-    m_btnOk->setText(QStringLiteral("OK"));
-    m_btnCancal->setText(QStringLiteral("Cancal"));
     connect(m_btnOk, &QPushButton::clicked, this, [this] { btnOk_Click(); });
     connect(m_btnCancal, &QPushButton::clicked, this, [this] { btnCancal_Click(); });
 }
@@ -46,7 +44,10 @@ frmConfirmAddOrder::frmConfirmAddOrder(qv::DealWindowContext& context, qv::Messa
 void frmConfirmAddOrder::Form_Load() {
     m_ctx.errors.guard(form(), QStringLiteral("Form_Load"), [&] {
         m_messages.unload();
-        const QString caption = QStringLiteral("Confirm Add Order");
+        const QString caption =
+            m_ctx.words.wordOr(QStringLiteral("D004"), QStringLiteral("Confirm Add Order"));
+        m_btnOk->setText(m_ctx.words.wordOr(QStringLiteral("D005"), QStringLiteral("OK")));
+        m_btnCancal->setText(m_ctx.words.wordOr(QStringLiteral("D006"), QStringLiteral("Cancal")));
         setWindowTitle(caption);
         frameWidget()->setWindowTitle(caption);
         setFrameIcon(m_ctx.imgFolder);

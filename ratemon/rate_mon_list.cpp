@@ -42,10 +42,10 @@ bool sortsBefore(const QString& a, const QString& b) {
     return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
-QString pageText(const QString& key) {
+QString pageText(const RateMonitor& monitor, const QString& key) {
     if (key == kHiddenPage)
-        return QStringLiteral("Hidden");
-    return QStringLiteral("Page ") + QString::number(ratePageNumber(key));
+        return monitor.word("Q003", "Hidden");
+    return monitor.word("Q004", "Page") + QLatin1Char(' ') + QString::number(ratePageNumber(key));
 }
 
 }  // namespace
@@ -116,11 +116,11 @@ frmRateMonList::frmRateMonList(RateMonitor& monitor, MessageBoxService& boxes, Q
     : ChildFrame(monitor.errors(), QStringLiteral("frmRateMonList"), parent),
       m_monitor(monitor),
       m_boxes(boxes),
-      m_cmdHide(new QPushButton(QStringLiteral("Hide"), this)),
+      m_cmdHide(new QPushButton(monitor.word("Q002", "Hide"), this)),
       m_tree(new RateMonTree(this)),
       m_cboRateMonPage(new QComboBox(this)),
       m_cmdShow(new QPushButton(this)) {
-    setWindowTitle(QStringLiteral("Rate Monitor List"));
+    setWindowTitle(monitor.word("Q001", "Rate Monitor List"));
     m_cmdHide->setObjectName(QStringLiteral("cmdHide"));
     m_tree->setObjectName(QStringLiteral("tvwRateMon"));
     m_cboRateMonPage->setObjectName(QStringLiteral("cboRateMonPage"));
@@ -209,7 +209,7 @@ void frmRateMonList::Form_Load() {
         m_nodes.clear();
         for (int n = 0; n <= kRateMonPageCount; ++n) {
             const QString key = n == 0 ? QString(kHiddenPage) : ratePageKey(n);
-            auto* page = new QTreeWidgetItem(m_tree, QStringList{pageText(key)});
+            auto* page = new QTreeWidgetItem(m_tree, QStringList{pageText(m_monitor, key)});
             page->setData(0, kKeyRole, key);
             page->setExpanded(true);
             m_nodes.insert(key, page);

@@ -10,6 +10,7 @@
 #include "shell/close_box.h"
 #include "shell/error_report.h"
 #include "shell/units.h"
+#include "shell/word_dict.h"
 
 namespace qv {
 
@@ -186,8 +187,18 @@ namespace {
 constexpr Qt::WindowFlags kTileFlags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }  // namespace
 
+QString RateMonitor::word(const char* key, const char* fixedText) const {
+    return m_words ? m_words->wordOr(QLatin1String(key), QLatin1String(fixedText)) : QLatin1String(fixedText);
+}
+
+TileWords RateMonitor::tileWords() const {
+    return {word("Q005", "Lots"), word("Q006", "Sell"), word("Q007", "Buy"), word("Q008", "High"),
+            word("Q009", "Low")};
+}
+
 frmRateMonNewVersion* RateMonitor::CreateRateTile(const CFxRecord& record) {
     auto* tile = new frmRateMonNewVersion(m_errors);
+    tile->setWords(tileWords());
     if (!m_area) {
         tile->setWindowFlags(Qt::Window | kTileFlags);
         tile->setFixedSize(twipsToPixels(frmRateMonNewVersion::kWidth, frmRateMonNewVersion::kHeight));

@@ -26,6 +26,7 @@ class QMdiArea;
 namespace qv {
 
 class ErrorReporter;
+class WordDict;
 
 class RateMonitor : public QObject, public SnapshotListener, public PriceListener {
     Q_OBJECT
@@ -37,6 +38,11 @@ public:
     ~RateMonitor() override;
     RateMonitor(const RateMonitor&) = delete;
     RateMonitor& operator=(const RateMonitor&) = delete;
+
+    // The words of the list and the tiles; without them they keep the program's own English.
+    void setWords(const WordDict* words) { m_words = words; }
+    QString word(const char* key, const char* fixedText) const;
+    TileWords tileWords() const;
 
     MarketData& market() const { return m_market; }
     ErrorReporter& errors() const { return m_errors; }
@@ -125,6 +131,7 @@ private:
     ErrorReporter& m_errors;
     ProgramFolder m_folder;
     QMdiArea* m_area = nullptr;
+    const WordDict* m_words = nullptr;
     OrderedDict<QString> m_pages;
     OrderedDict<QPointer<frmRateMonNewVersion>> m_tiles;
     std::vector<QPointer<frmRateMonNewVersion>> m_changed;  // waiting for the refresh tick

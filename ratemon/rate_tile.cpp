@@ -175,6 +175,15 @@ frmRateMonNewVersion::frmRateMonNewVersion(qv::ErrorReporter& errors, QWidget* p
     layoutControls();
 }
 
+void frmRateMonNewVersion::setWords(const qv::TileWords& words) {
+    m_words = words;
+    m_frame1->findChild<QLabel*>(QStringLiteral("Label2"))->setText(words.lots);
+    m_lblSell->setText(words.sell);
+    m_lblBuy->setText(words.buy);
+    m_frame2->setTitle(words.high);
+    m_frame3->setTitle(words.low);
+}
+
 QLabel* frmRateMonNewVersion::addLabel(QWidget* parent, const char* name, const QString& text, double points,
                                        bool bold, Qt::Alignment alignment) {
     auto* label = new QLabel(text, parent);
@@ -252,8 +261,8 @@ void frmRateMonNewVersion::fill(std::string_view code, const CFxRecord& record,
     else
         return;
     const QString name = latin1(qv::CleanText<10>(currency).view());
-    m_lblBuy->setText(QStringLiteral("Buy  ") + name);
-    m_lblSell->setText(QStringLiteral("Sell  ") + name);
+    m_lblBuy->setText(m_words.buy + QStringLiteral("  ") + name);
+    m_lblSell->setText(m_words.sell + QStringLiteral("  ") + name);
     fitTitle(m_lblBuy);
     fitTitle(m_lblSell);
 }

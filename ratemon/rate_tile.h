@@ -23,6 +23,15 @@ class QLineEdit;
 
 namespace qv {
 
+// The tile's captions in the terminal's language; the defaults are the design captions.
+struct TileWords {
+    QString lots = QStringLiteral("Lots");
+    QString sell = QStringLiteral("Sell");
+    QString buy = QStringLiteral("Buy");
+    QString high = QStringLiteral("High");
+    QString low = QStringLiteral("Low");
+};
+
 // How a price text is split for a panel: the head is all but the last two characters of a text as
 // long as the bid text (bidLength), the tail the last two characters. Both sides use the bid's
 // length, so an ask one character longer loses its point ("100.02" with bid "99.98": "100" "02").
@@ -82,6 +91,9 @@ public:
     static inline const QColor kContractBack{192, 192, 192};
 
     explicit frmRateMonNewVersion(qv::ErrorReporter& errors, QWidget* parent = nullptr);
+
+    // The captions, and the words the panel titles start with (before fill).
+    void setWords(const qv::TileWords& words);
 
     // CreateRateTile's filling from the snapshot record and the contract (null when unknown): the
     // code, the bid and ask, high and low, heads and tails, and the panel titles. Each part after the
@@ -145,6 +157,7 @@ private:
     QLabel* m_lblBuy;
     QGroupBox* m_frame2;
     QGroupBox* m_frame3;
+    qv::TileWords m_words;
     qv::ShownText m_sellHead, m_sellTail, m_buyHead, m_buyTail;
     qv::ShownText m_high, m_low;
     qv::ShownText m_bid, m_ask;

@@ -9,13 +9,23 @@
 
 #include "session/connection_settings.h"
 
+class QFormLayout;
+class QGroupBox;
+
+namespace qv {
+class WordDict;
+}  // namespace qv
+
 class frmConfig : public QDialog {
     Q_OBJECT
 public:
     frmConfig(qv::ConnectionSettings& settings, qv::LoginFile& loginFile, qv::MessageBoxService& boxes,
               const QString& imgFolder, QWidget* parent = nullptr);
 
-    // The dialog's load: the boxes show the settings in memory.
+    // The words of the dialog's texts; without them, or without a word, a text keeps its English.
+    void setWords(const qv::WordDict* words) { m_words = words; }
+
+    // The dialog's load: its texts in the words, the boxes showing the settings in memory.
     void Form_Load();
     // Loads and shows the dialog without waiting for it.
     void showDialog();
@@ -29,11 +39,18 @@ public:
     QCheckBox* chkProxy() const { return m_chkProxy; }
 
 private:
+    QString word(const char* key, const char* english) const;
+
     qv::ConnectionSettings& m_settings;
+    const qv::WordDict* m_words = nullptr;
     qv::LoginFile& m_loginFile;
     qv::MessageBoxService& m_boxes;
     QLineEdit* m_txtHostName;
     QLineEdit* m_txtSocketPort;
     QLineEdit* m_txtProxy;
     QCheckBox* m_chkProxy;
+    QGroupBox* m_frame;
+    QFormLayout* m_form;
+    QPushButton* m_cmdOK;
+    QPushButton* m_cmdCancel;
 };

@@ -9,12 +9,26 @@
 #include "shell/pictures.h"
 #include "shell/loading_window.h"
 #include "shell/units.h"
+#include "shell/word_dict.h"
 
 using namespace qv;
 
 namespace {
 
 const char* const kLanguageOption = "qv_languageOption";
+
+// The dialog's texts by control name: the key of the word and the dialog's own English.
+struct DialogText {
+    const char* control;
+    const char* key;
+    const char* english;
+};
+constexpr DialogText kDialogTexts[] = {
+    {"lblTitle", "L001", "Log on"},      {"lblUserName", "L002", "User Name"},
+    {"lblPassword", "L003", "Password"}, {"lblLanguage", "L004", "Language"},
+    {"cmdLink", "L005", "Link..."},      {"cmdOK", "L006", "OK"},
+    {"cmdCancel", "L007", "Cancel"},     {"lblDemoSubtitle", "L008", "Forex DEMO Platform"},
+};
 
 QLabel* pictureOrText(QWidget* parent, const QString& name, const QString& imagePath, const QString& text) {
     auto* label = new QLabel(parent);
@@ -105,6 +119,7 @@ QRadioButton* frmLogin::addLanguage(QHBoxLayout* row, const QString& name, const
                                   imgFolder + QLatin1Char('/') + imageFile, picture);
     label->setProperty(kLanguageOption, QVariant::fromValue(static_cast<QObject*>(option)));
     label->setCursor(Qt::PointingHandCursor);
+    connect(option, &QRadioButton::clicked, this, &frmLogin::languageChosen);
     row->addWidget(option);
     row->addSpacing(2);
     row->addWidget(label);
@@ -264,6 +279,17 @@ QString frmLogin::Act_CheckLang_frmLogin() const {
     return QStringLiteral("DefinTB.dat");
 }
 
+void frmLogin::setWords(const qv::WordDict& words) {
+    for (const DialogText& entry : kDialogTexts) {
+        const QString text = words.wordOr(QLatin1String(entry.key), QLatin1String(entry.english));
+        QWidget* control = findChild<QWidget*>(QLatin1String(entry.control));
+        if (auto* label = qobject_cast<QLabel*>(control))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->setText(text);
+    }
+}
+
 void frmLogin::selectLanguage(const QString& languageFileName) {
     if (languageFileName == QLatin1String("DefinChi.dat"))
         m_optChi->setChecked(true);
@@ -292,7 +318,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (auto* option =
                 qobject_cast<QRadioButton*>(watched->property(kLanguageOption).value<QObject*>())) {
-            option->setChecked(true);
+            option->click();
             return true;
         }
     }

@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace qv {
+class WordDict;
+}  // namespace qv
+
 class frmLogin : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +46,8 @@ public:
     // Selects the option of a language file ("DefinEng.dat", "DefinChi.dat", "DefinTB.dat"); another
     // name selects English.
     void selectLanguage(const QString& languageFileName);
+    // The dialog's texts in the words; a text without a word keeps the dialog's own English.
+    void setWords(const qv::WordDict& words);
 
     QTimer& TmrLogin() { return m_tmrLogin; }
     QPushButton* cmdOK() const { return m_cmdOK; }
@@ -53,6 +59,8 @@ signals:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdLink_Click();
+    // The user chose a language option (by mouse, key or its picture); Act_CheckLang_frmLogin names it.
+    void languageChosen();
 
 protected:
     // Key preview: Enter anywhere in the dialog is OK, Esc is Cancel.

@@ -92,6 +92,7 @@ SessionController::SessionController(Parts parts, QObject* parent)
     connect(&m_login.TmrLogin(), &QTimer::timeout, this, &SessionController::TmrLogin_Timer);
     connect(&m_login, &frmLogin::cmdOK_Click, this, &SessionController::cmdOK_Click);
     connect(&m_login, &frmLogin::cmdCancel_Click, this, &SessionController::cmdCancel_Click);
+    connect(&m_login, &frmLogin::languageChosen, this, &SessionController::optLanguage_Click);
     connect(&m_socket, &ClientSocket::Connect, this, &SessionController::Winsock1_Connect);
     connect(&m_socket, &ClientSocket::Error, this, &SessionController::Winsock1_Error);
 }
@@ -109,7 +110,7 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
         // next attempt tries its new password, the oldest such change first.
         if (std::optional<QString> next = m_state.PendingPasswords.takeOldest())
             m_state.UserPassword = *next;
-        m_errors.boxes().show(QStringLiteral("Relogin Fail"));
+        m_errors.boxes().show(m_words.wordOr(QStringLiteral("L018"), QStringLiteral("Relogin Fail")));
     });
     dispatcher.on(msg::ContractEnd, [this](const FieldReader&) { m_socket.sendEmpty(kFxPriceRequest); });
     dispatcher.on(msg::PriceEnd, [this](const FieldReader&) {
@@ -145,7 +146,24 @@ void SessionController::loadLanguage() {
 void SessionController::loadLastLanguage() {
     m_settings.LanguageFileName = m_loginFile.lastLanguage();
     loadLanguage();
+    wordsLoaded();
+}
+
+void SessionController::wordsLoaded() {
+    m_login.setWords(m_words);
     emit menuWordsChanged();
+}
+
+// A language chosen in the dialog shows at once: its words are loaded as OK would load them.
+void SessionController::optLanguage_Click() {
+    m_errors.guard(frmLoginScope(), QStringLiteral("optLanguage_Click"), [&] {
+        const QString chosen = m_login.Act_CheckLang_frmLogin();
+        if (chosen == m_settings.LanguageFileName && m_words.count() > 0)
+            return;
+        m_settings.LanguageFileName = chosen;
+        loadLanguage();
+        wordsLoaded();
+    });
 }
 
 void SessionController::Form_Load() {
@@ -214,8 +232,9 @@ void SessionController::TmrLogin_Timer() {
     m_errors.guard(frmLoginScope(), QStringLiteral("TmrLogin_Timer"), [&] {
         m_login.TmrLogin().stop();
         if (!m_state.LoggedOn) {
-            m_errors.boxes().show(
-                QStringLiteral("Server cannot be connected right now, please try again later."));
+            m_errors.boxes().show(m_words.wordOr(
+                QStringLiteral("L017"),
+                QStringLiteral("Server cannot be connected right now, please try again later.")));
             abandonLogOn();
         }
     });
@@ -311,8 +330,8 @@ void SessionController::onLogonRefused() {
     m_login.clearPassword();
     emit menuCheckedChanged(kMnuLogin, true);
     Act_MidiLoadAllowMenu_Main();
-    m_login.showLogonFailure(kLogonRefusedReason);
-    m_errors.boxes().show(QStringLiteral("Logon Failed"));
+    m_login.showLogonFailure(m_words.wordOr(QStringLiteral("L022"), kLogonRefusedReason));
+    m_errors.boxes().show(m_words.wordOr(QStringLiteral("L016"), QStringLiteral("Logon Failed")));
 }
 
 void SessionController::abandonLogOn() {
@@ -334,7 +353,7 @@ void SessionController::Act_Init_Setting() {
     m_errors.guard(cAction(), QStringLiteral("Act_Init_Setting"), [&] {
         m_state.PriceUpdateState = u'S';
         emit initSetting();
-        emit menuWordsChanged();
+        wordsLoaded();
     });
 }
 
@@ -378,7 +397,9 @@ void SessionController::tmrHeartBeat_Timer() {
                 ++m_state.HeartBeatCount;
             } else {
                 m_state.HeartBeatCount = 0;
-                const QString warning = QStringLiteral("The Network is unstable, please check the connection.");
+                const QString warning =
+                    m_words.wordOr(QStringLiteral("L019"),
+                                   QStringLiteral("The Network is unstable, please check the connection."));
                 m_messages.showMessage(warning);
                 // A server that has left four beats in a row unanswered is gone even though the line
                 // never said so (a pulled cable, a peer that hangs): the session drops the connection
@@ -413,8 +434,9 @@ void SessionController::tmrReConnect_Timer() {
     m_errors.guard(frmMainScope(), QStringLiteral("tmrReConnect_Timer"), [&] {
         m_socket.close();
         if (m_state.l_Reconnect > kMaxReconnectAttempts) {
-            m_errors.boxes().show(
-                QStringLiteral("Network has problem, please hit Disconnect in menu bar and Login again."));
+            m_errors.boxes().show(m_words.wordOr(
+                QStringLiteral("L020"),
+                QStringLiteral("Network has problem, please hit Disconnect in menu bar and Login again.")));
         } else {
             m_messages.showMessage(word("M142") + QLatin1Char(' ') + QString::number(m_state.l_Reconnect) +
                                    QStringLiteral(" / 40"));

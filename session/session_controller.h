@@ -120,6 +120,7 @@ public slots:
     void mnuDisconnect_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
+    void optLanguage_Click();
 
 signals:
     // For the main window.
@@ -130,7 +131,8 @@ signals:
     // The log-on was refused (16) or timed out unanswered: the socket is closed and nothing more
     // happens until the user disconnects.
     void logOnAbandoned();
-    // The words were loaded: at start (the last language) and after each accepted log-on.
+    // The words were loaded: at start (the last language), when a language is chosen in the log-on
+    // dialog and after each accepted log-on.
     void menuWordsChanged();
     // A heart-beat 199 went out, and one came back (the account bar times the round trip).
     void heartBeatSent();
@@ -154,6 +156,8 @@ signals:
 private:
     // The code page and the words of m_settings.LanguageFileName.
     void loadLanguage();
+    // The log-on dialog takes the words, and the windows are told (menuWordsChanged).
+    void wordsLoaded();
     bool reloadShortcut() const { return m_state.ReconnectingFlag && m_state.InitialLoadDone; }
     QString word(const char* key) const;
     void ConnectToServer();

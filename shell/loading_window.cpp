@@ -117,7 +117,9 @@ void LoadingWindow::load() {
         fillHost(form, twipsToPixels(kWidthTwips, kHeightTwips));
         form->show();
         form->raise();
-        m_boxes.show(QStringLiteral("Note: You are now connecting to the Osmeria DEMO site !"));
+        m_boxes.show(
+            m_words.wordOr(QStringLiteral("L021"),
+                           QStringLiteral("Note: You are now connecting to the Osmeria DEMO site !")));
         form->tmrLoading().start();
     });
 }

@@ -309,6 +309,11 @@ void frmMain::Act_InitMenuWords_frmMain(const WordDict& words) {
         if (QAction* item = menuItem(QLatin1String(entry.name)))
             item->setText(words.G_ReturnWords(QLatin1String(entry.key)));
     }
+    // The rate menu had fixed English captions; they keep them where the words lack theirs.
+    menuItem(QStringLiteral("mnuRate"))
+        ->setText(words.wordOr(QStringLiteral("B007"), QStringLiteral("Rate")));
+    menuItem(QStringLiteral("mnuRateMonitorMaster"))
+        ->setText(words.wordOr(QStringLiteral("Q001"), QStringLiteral("Rate Monitor List")));
     // The tip was set in the words of the last picture change, which may be another language's.
     updateConnectionTip();
 }

@@ -103,8 +103,8 @@ public slots:
     // The connection picture's tip in the words as they are now (a log-on may have loaded another
     // language since the picture was set).
     void updateConnectionTip();
-    // Menu captions from the language words (after each accepted log-on); the connection picture's
-    // tip follows the words given at construction.
+    // Menu captions from the language words (at start and after each accepted log-on); the
+    // connection picture's tip follows the words given at construction.
     void Act_InitMenuWords_frmMain(const qv::WordDict& words);
 
 signals:

@@ -1,6 +1,9 @@
 #include "shell/qt_message_box.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+
+#include "shell/word_dict.h"
 
 namespace qv {
 
@@ -22,6 +25,8 @@ void QtMessageBoxService::show(const QString& text, const QString& title, Icon i
     auto* box = new QMessageBox(kIcons[static_cast<int>(icon)], title, text, QMessageBox::Ok, m_parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("messageBox"));
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok && m_words)
+        ok->setText(m_words->wordOr(QStringLiteral("B008"), ok->text()));
     m_open.insert(key, box);
     box->open();  // returns at once: no nested event loop inside a handler
 }

@@ -13,15 +13,20 @@ class QMessageBox;
 
 namespace qv {
 
+class WordDict;
+
 // Window-modal boxes opened with QMessageBox::open(): they do not block the caller.
 class QtMessageBoxService : public MessageBoxService {
 public:
     explicit QtMessageBoxService(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // The words of the boxes' button; without them, or without its word, the button keeps Qt's own.
+    void setWords(const WordDict* words) { m_words = words; }
     void show(const QString& text, const QString& title, Icon icon, const QString& identity) override;
 
 private:
     QPointer<QWidget> m_parent;
+    const WordDict* m_words = nullptr;
     // The open boxes by identity; a closed box deletes itself and its entry reads null.
     QHash<QString, QPointer<QMessageBox>> m_open;
 };

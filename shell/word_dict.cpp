@@ -68,4 +68,8 @@ QString WordDict::G_ReturnWords(const QString& key) const {
     return word;
 }
 
+QString WordDict::wordOr(const QString& key, const QString& fixedText) const {
+    return contains(key.trimmed()) ? G_ReturnWords(key) : fixedText;
+}
+
 }  // namespace qv

@@ -20,6 +20,9 @@ public:
 
     // The trimmed word for the trimmed key, or the trimmed key itself.
     QString G_ReturnWords(const QString& key) const;
+    // The word for the key, or fixedText when there is none: for the texts the program wrote into
+    // itself before they had words, which read as they always did where a language file lacks them.
+    QString wordOr(const QString& key, const QString& fixedText) const;
 
     bool contains(const QString& key) const { return m_words.contains(key); }
     int count() const { return static_cast<int>(m_words.size()); }

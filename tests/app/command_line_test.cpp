@@ -154,4 +154,43 @@ TEST(CommandLine, ReplayRefusesWhatIsNoTrace) {
     }
 }
 
+// An option neither the terminal nor Qt knows is refused with the usage on standard error and exit
+// code 2, before any window system is touched; Qt's own options, with their values, are let through
+// (the runs below then stop at a bad replay speed, which shows that the option before it passed).
+TEST(CommandLine, AnUnknownOptionPrintsTheUsageAndExitsWithTwo) {
+    struct Case {
+        QStringList arguments;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("unknown option --bogus")},
+        {{QStringLiteral("-x")}, QStringLiteral("unknown option -x")},
+        {{QStringLiteral("--trace"), QStringLiteral("--tracee")}, QStringLiteral("unknown option --tracee")},
+        {{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--replay-spee")},
+         QStringLiteral("unknown option --replay-spee")},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--replay-speed"),
+          QStringLiteral("fast")},
+         QStringLiteral("takes a number")},
+        {{QStringLiteral("--platform=offscreen"), QStringLiteral("-reverse"),
+          QStringLiteral("--replay-speed"), QStringLiteral("fast")},
+         QStringLiteral("takes a number")},
+        {{QStringLiteral("--demo"), QStringLiteral("--replay-speed"), QStringLiteral("fast")},
+         QStringLiteral("takes a number")},
+        // A value is not an option, even one that looks like one.
+        {{QStringLiteral("-qwindowtitle"), QStringLiteral("-odd-title-"), QStringLiteral("--replay-speed"),
+          QStringLiteral("fast")},
+         QStringLiteral("takes a number")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun run = runProgram(c.arguments);
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.expected)) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(QStringLiteral("Usage: quorvane")), c.expected.startsWith(u"unknown"))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ constexpr const char* kRequiredKeys[] = {
     "S164", "S165", "S166", "S167", "S168", "T001", "T002", "T003", "T004", "T005", "T006", "T007", "T008",
     "T009", "T010", "T011", "T012",
     "B001", "B002", "B003", "B004", "B005", "B006", "N001", "N002", "N003", "N004",
+    "B007", "B008", "D001", "D002", "D003", "D004", "D005", "D006", "L001", "L002", "L003", "L004", "L005", "L006",
+    "L007", "L008", "L009", "L010", "L011", "L012", "L013", "L014", "L015", "L016", "L017", "L018", "L019",
+    "L020", "L021", "L022", "Q001", "Q002", "Q003", "Q004", "Q005", "Q006", "Q007", "Q008", "Q009",
 };
 
 // The open position grid finds its rate, P&L and reference columns by header word, so its eleven
@@ -51,6 +54,32 @@ constexpr std::pair<const char*, const char*> kFixedEnglishWords[] = {
     {"B005", "Connected"},     {"B006", "Disconnected"},
     {"N001", "Back"},          {"N002", "Forward"},
     {"N003", "Stop"},          {"N004", "Refresh"},
+    {"B007", "Rate"},          {"B008", "OK"},
+    {"Q001", "Rate Monitor List"},
+    {"Q002", "Hide"},          {"Q003", "Hidden"},
+    {"Q004", "Page"},          {"Q005", "Lots"},
+    {"Q006", "Sell"},          {"Q007", "Buy"},
+    {"Q008", "High"},          {"Q009", "Low"},
+    {"D001", "(Ask)"},         {"D002", "(Bid)"},
+    {"D003", "Please Enter Lots <="},
+    {"D004", "Confirm Add Order"},
+    {"D005", "OK"},            {"D006", "Cancal"},
+    {"L001", "Log on"},        {"L002", "User Name"},
+    {"L003", "Password"},      {"L004", "Language"},
+    {"L005", "Link..."},       {"L006", "OK"},
+    {"L007", "Cancel"},        {"L008", "Forex DEMO Platform"},
+    {"L009", "Link Configuration"},
+    {"L010", "IP Configuration"},
+    {"L011", "Host:"},         {"L012", "Port:"},
+    {"L013", "Proxy:"},        {"L014", "Connect thru Proxy:"},
+    {"L015", "Port number is invalid!"},
+    {"L016", "Logon Failed"},
+    {"L017", "Server cannot be connected right now, please try again later."},
+    {"L018", "Relogin Fail"},
+    {"L019", "The Network is unstable, please check the connection."},
+    {"L020", "Network has problem, please hit Disconnect in menu bar and Login again."},
+    {"L021", "Note: You are now connecting to the Osmeria DEMO site !"},
+    {"L022", "Logon Failed: the server did not accept this user name and password. Please type the password again."},
 };
 
 struct Language {

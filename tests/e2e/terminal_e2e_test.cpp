@@ -434,6 +434,9 @@ TEST_F(TerminalAgainstDemoServer, TheNextStartSpeaksTheLastLanguageBeforeTheLogO
         EXPECT_FALSE(panel->text().contains(bareKey)) << panel->text().toStdString();
     ASSERT_NE(loginDialog(), nullptr);
     EXPECT_TRUE(loginDialog()->findChild<QRadioButton*>(QStringLiteral("optChi"))->isChecked());
+    EXPECT_EQ(loginDialog()->findChild<QLabel*>(QStringLiteral("lblTitle"))->text().toStdString(), "登录");
+    EXPECT_EQ(main().menuItem(QStringLiteral("mnuRate"))->text().toStdString(), "报价");
+    EXPECT_EQ(main().menuItem(QStringLiteral("mnuRateMonitorMaster"))->text().toStdString(), "报价监视列表");
 }
 
 }  // namespace

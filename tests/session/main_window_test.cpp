@@ -111,17 +111,20 @@ TEST(MainWindow, LoginCommandTicksItsEntry) {
     EXPECT_TRUE(main.menuItem(QStringLiteral("mnuLogin"))->isChecked());
 }
 
-TEST(MainWindow, CaptionsComeFromTheWordsExceptTheFixedOnes) {
+// Every caption comes from the words; the two the program once fixed ("Rate", "Rate Monitor List")
+// keep their English where the words lack them, the others show their key.
+TEST(MainWindow, CaptionsComeFromTheWords) {
     testing::ErrorEnv env;
     WordDict words(env.errors);
     words.insert(QStringLiteral("G102"), QStringLiteral("Verbinden"));
     words.insert(QStringLiteral("G105"), QStringLiteral("Aktive Trades"));
+    words.insert(QStringLiteral("B007"), QStringLiteral("Kurse"));
     frmMain main(QStringLiteral("1.0.0"), QString());
     main.Act_InitMenuWords_frmMain(words);
     EXPECT_EQ(main.menuItem(QStringLiteral("mnuConnect"))->text(), QStringLiteral("Verbinden"));
     EXPECT_EQ(main.menuItem(QStringLiteral("mnuActiveTrade"))->text(), QStringLiteral("Aktive Trades"));
     EXPECT_EQ(main.menuItem(QStringLiteral("mnuLogin"))->text(), QStringLiteral("G113"));
-    EXPECT_EQ(main.menuItem(QStringLiteral("mnuRate"))->text(), QStringLiteral("Rate"));
+    EXPECT_EQ(main.menuItem(QStringLiteral("mnuRate"))->text(), QStringLiteral("Kurse"));
     EXPECT_EQ(main.menuItem(QStringLiteral("mnuRateMonitorMaster"))->text(),
               QStringLiteral("Rate Monitor List"));
 }

@@ -3,11 +3,13 @@
 // standard error boxes of one routine count as one text whatever second they carry.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QWidget>
 
 #include "shell/qt_message_box.h"
+#include "shell/word_dict.h"
 #include "shell_test_support.h"
 
 namespace qv {
@@ -55,6 +57,22 @@ TEST_F(QtMessageBoxes, ARepeatWhileTheBoxIsOpenOpensNoOther) {
     boxes.show(giveUp);
     ASSERT_EQ(open().size(), 2);
     EXPECT_EQ(open().back()->text(), giveUp);
+}
+
+// The box's button speaks the terminal's language; without a word it keeps its own.
+TEST_F(QtMessageBoxes, TheButtonSpeaksTheWords) {
+    boxes.show(QStringLiteral("without words"));
+    ASSERT_EQ(open().size(), 1);
+    const QString own = open().back()->button(QMessageBox::Ok)->text();
+    WordDict words(errors);
+    qtBoxes.setWords(&words);
+    boxes.show(QStringLiteral("first"));
+    ASSERT_EQ(open().size(), 2);
+    EXPECT_EQ(open().back()->button(QMessageBox::Ok)->text(), own);
+    words.insert(QStringLiteral("B008"), QStringLiteral("确定"));
+    boxes.show(QStringLiteral("second"));
+    ASSERT_EQ(open().size(), 3);
+    EXPECT_EQ(open().back()->button(QMessageBox::Ok)->text().toStdString(), "确定");
 }
 
 TEST_F(QtMessageBoxes, ErrorBoxesOfOneRoutineAreOneBoxShowingTheLatestTime) {

@@ -80,6 +80,19 @@ TEST_F(WordDictTest, AnotherFileReplacesEveryWord) {
     EXPECT_EQ(words.G_ReturnWords(QStringLiteral("G103")), QStringLiteral("G103"));
 }
 
+// A text the program once wrote itself reads as it did where no language file holds its word.
+TEST_F(WordDictTest, AFixedTextStandsInForAMissingWordAndNeverShowsItsKey) {
+    load(langFile(QStringLiteral("DefinChi.dat"), "L016\t\xB5\xC7\xC2\xBC\xCA\xA7\xB0\xDC\r\n"));
+    EXPECT_EQ(words.wordOr(QStringLiteral("L016"), QStringLiteral("Logon Failed")).toStdString(), "登录失败");
+    EXPECT_EQ(words.wordOr(QStringLiteral(" L016 "), QStringLiteral("Logon Failed")).toStdString(),
+              "登录失败");
+    EXPECT_EQ(words.wordOr(QStringLiteral("L018"), QStringLiteral("Relogin Fail")),
+              QStringLiteral("Relogin Fail"));
+    words.clear();
+    EXPECT_EQ(words.wordOr(QStringLiteral("L016"), QStringLiteral("Logon Failed")),
+              QStringLiteral("Logon Failed"));
+}
+
 TEST_F(WordDictTest, MissingFolderOrFileLeavesTheDictionaryEmpty) {
     const QString file = langFile(QStringLiteral("DefinEng.dat"), "G102\tConnect\r\n");
     load(file);

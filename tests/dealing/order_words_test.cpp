@@ -1,0 +1,44 @@
+// The order window and the cancel confirmation in the words of the language file (the simplified
+// Chinese one the terminal ships): the advice's side, the lots limit of an order on a position, and
+// the confirmation's caption and buttons.
+#include <gtest/gtest.h>
+
+#include "order_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+class OrderWords : public OrderFixture {
+protected:
+    void SetUp() override {
+        const QString folder = QStringLiteral(QV_SOURCE_DIR "/assets/lang");
+        const QString file = QStringLiteral("DefinChi.dat");
+        words.Act_ReadFile_Lang(folder, folder + u'/' + file, CodePage::forLanguageFile(file));
+        ASSERT_GT(words.count(), 0);
+    }
+};
+
+TEST_F(OrderWords, TheAdviceAndTheLotsLimitSpeakTheWords) {
+    frmAddOrder& buy = openNew();
+    EXPECT_EQ(buy.lblAskBid()->text().toStdString(), "(卖出价)");
+
+    frmAddOrder& w = openOnPosition(3, "EURUSD", "B", "101");
+    EXPECT_EQ(w.lblAskBid()->text().toStdString(), "(买入价)");
+    w.comboOrderType()->setCurrentIndex(2);  // OCO: the second rate has its side too
+    EXPECT_EQ(w.lblOCOAskBid()->text().toStdString(), "(买入价)");
+    w.comboOrderType()->setCurrentIndex(0);
+    w.txtLots()->setText(QStringLiteral("4"));
+    w.txtRate()->setText(QStringLiteral("1.09"));
+    w.btnSubmit_Click();
+    EXPECT_EQ(w.lblMessage()->text().toStdString(), "请输入手数 <= 3");
+}
+
+TEST_F(OrderWords, TheCancelConfirmationSpeaksTheWords) {
+    frmConfirmAddOrder& confirm = confirmWindow.show();
+    EXPECT_EQ(confirm.windowTitle().toStdString(), "订单确认");
+    EXPECT_EQ(confirm.btnOk()->text().toStdString(), "确定");
+    EXPECT_EQ(confirm.btnCancal()->text().toStdString(), "取消");
+}
+
+}  // namespace
+}  // namespace qv::testing
