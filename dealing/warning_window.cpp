@@ -43,10 +43,12 @@ void frmWarning::Form_Load() {
         frameWidget()->setWindowTitle(caption);
         m_btnOK->setText(m_words.G_ReturnWords(QStringLiteral("A045")));
         setFrameIcon(m_imgFolder);
-        // A notice of a fixed size: no minimise or maximise box.
+        // A notice of a fixed size: no minimise or maximise box. It stays in front of the lists
+        // that come forward as the changed trades and positions arrive, until it is read.
         if (QWidget* frame = frameWidget(); frame != this)
             frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                  Qt::WindowStaysOnTopHint);
         placeTwips(kLeft, kTop, kWidth, kHeight);
     });
 }

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <optional>
 
+#include "shell/main_window.h"
+#include "shell/placement.h"
 #include "shell/units.h"
 
 namespace qv {
@@ -70,7 +72,12 @@ QRect boundedSize(QRect place) {
 
 LayoutKeeper::LayoutKeeper(QMainWindow& main, QMdiArea& area, ProgramFolder folder, QRect defaultMain,
                            QObject* parent)
-    : QObject(parent), m_main(main), m_area(area), m_folder(std::move(folder)), m_defaultMain(defaultMain) {
+    : QObject(parent),
+      m_main(main),
+      m_area(area),
+      m_folder(std::move(folder)),
+      m_defaultMain(defaultMain),
+      m_defaultMaximized(main.windowState().testFlag(Qt::WindowMaximized)) {
     m_area.viewport()->installEventFilter(this);
     for (QMdiSubWindow* sub : m_area.subWindowList())
         sub->installEventFilter(this);
@@ -102,24 +109,20 @@ QMdiSubWindow* LayoutKeeper::liveFrame(const QString& formName) const {
     return nullptr;
 }
 
-// A window keeps at least a corner of its title in the window area, whatever the file said.
+// A window stands wholly in the visible window area, whatever the file said: moved in, and shrunk
+// only where the area is smaller than the window.
 QRect LayoutKeeper::keptInArea(QRect place) const {
-    place = boundedSize(place);
-    const QSize area = m_area.viewport()->size();
-    const int maxLeft = std::max(0, (area.width() > 0 ? area.width() : kMaxSize) - kMinVisible);
-    const int maxTop = std::max(0, (area.height() > 0 ? area.height() : kMaxSize) - kMinVisible / 2);
-    place.moveTo(std::clamp(place.left(), kMinVisible - place.width(), maxLeft),
-                 std::clamp(place.top(), 0, maxTop));
-    return place;
+    return pulledInto(boundedSize(place), QRect(QPoint(0, 0), m_area.viewport()->size()));
 }
 
-// The main window comes back on a screen of this desktop, or at its own place when it would not.
+// The main window comes back wholly on a screen of this desktop that shows part of it, or at its
+// own place when none would.
 QRect LayoutKeeper::keptOnScreen(QRect place) const {
     place = boundedSize(place);
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect common = screen->availableGeometry().intersected(place);
         if (common.width() >= kMinVisible && common.height() >= kMinVisible / 2)
-            return place;
+            return pulledInto(place, screen->availableGeometry());
     }
     place.moveTo(m_defaultMain.topLeft());
     return place;
@@ -191,8 +194,11 @@ void LayoutKeeper::restoreShown() {
 }
 
 void LayoutKeeper::restoreDefault() {
-    m_main.showNormal();
-    m_main.setGeometry(m_defaultMain);
+    const QScreen* screen = m_main.screen();
+    if (screen)
+        placeMainWindow(m_main, m_defaultMain, screen->availableGeometry(), m_defaultMaximized);
+    else
+        m_main.setGeometry(m_defaultMain);
     m_places.clear();
     for (const LayoutWindow& window : m_windows) {
         QMdiSubWindow* sub = liveFrame(window.formName);
@@ -200,7 +206,7 @@ void LayoutKeeper::restoreDefault() {
         if (!sub || place == m_defaults.cend())
             continue;
         sub->showNormal();
-        sub->setGeometry(*place);
+        sub->setGeometry(keptInArea(*place));
     }
 }
 

@@ -37,7 +37,8 @@ struct LayoutWindow {
 class LayoutKeeper : public QObject {
     Q_OBJECT
 public:
-    // defaultMain is the main window's own place and size in pixels.
+    // defaultMain is the main window's own place and size in pixels; its state now (maximised or
+    // not) is the default too.
     LayoutKeeper(QMainWindow& main, QMdiArea& area, ProgramFolder folder, QRect defaultMain,
                  QObject* parent = nullptr);
 
@@ -73,6 +74,7 @@ private:
     QMdiArea& m_area;
     ProgramFolder m_folder;
     QRect m_defaultMain;
+    bool m_defaultMaximized;  // the main window's first state
     std::vector<LayoutWindow> m_windows;
     QHash<QString, QRect> m_places;    // the last place of each window, saved or seen
     QHash<QString, QRect> m_defaults;  // where each window first stood

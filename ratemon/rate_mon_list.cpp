@@ -1,5 +1,7 @@
 #include "ratemon/rate_mon_list.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
@@ -18,6 +20,7 @@
 #include "ratemon/rate_tile.h"
 #include "shell/error_report.h"
 #include "shell/ini_file.h"
+#include "shell/placement.h"
 #include "shell/units.h"
 
 namespace qv {
@@ -336,8 +339,9 @@ void frmRateMonList::cmdShow_Click() {
     });
 }
 
-// The i-th tile of the page takes the i-th place of a grid that starts beside the list and fills
-// the main window's area row by row, so the F-keys run in reading order.
+// The i-th tile of the page takes the i-th free place of the main window's area in reading order,
+// clear of the list and of the price window so no price is covered; when the area has no such room
+// left, the i-th place of a grid that starts beside the list, as the F-keys run in reading order.
 void frmRateMonList::placeTile(frmRateMonNewVersion* tile, int slot) {
     auto* sub = qobject_cast<QMdiSubWindow*>(tile->frameWidget());
     if (!sub || !sub->mdiArea())
@@ -345,6 +349,19 @@ void frmRateMonList::placeTile(frmRateMonNewVersion* tile, int slot) {
     const QSize size = sub->size();
     const QWidget* area = sub->mdiArea()->viewport();
     QWidget* frame = frameWidget();
+    std::vector<QRect> keepClear;
+    if (frame != this && frame->isVisible())
+        keepClear.push_back(frame->geometry());
+    for (const QMdiSubWindow* other : sub->mdiArea()->subWindowList()) {
+        if (other->isVisible() && other->widget() &&
+            other->widget()->objectName() == QLatin1String("frmPriceFeed"))
+            keepClear.push_back(other->geometry());
+    }
+    const std::vector<QPoint> free = freeTilePlaces(area->rect(), size, keepClear, slot + 1);
+    if (static_cast<int>(free.size()) > slot) {
+        sub->move(free[static_cast<size_t>(slot)]);
+        return;
+    }
     int left = frame != this ? frame->geometry().right() + 1 : 0;
     if (area->width() - left < size.width())
         left = 0;

@@ -1,6 +1,7 @@
 #include "shell/child_frame.h"
 
 #include <QScreen>
+#include <algorithm>
 
 #include <QIcon>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include "shell/close_box.h"
 #include "shell/error_report.h"
 #include "shell/grid_view.h"
+#include "shell/placement.h"
 #include "shell/screen_units.h"
 #include "shell/units.h"
 
@@ -29,7 +31,6 @@ double logicalDpiOf(const QWidget* widget) {
 
 }  // namespace
 
-
 ChildFrame::ChildFrame(ErrorReporter& errors, const QString& formName, QWidget* parent)
     : QWidget(parent), m_errors(errors), m_formName(formName) {
     setObjectName(formName);
@@ -46,6 +47,17 @@ void ChildFrame::showInFront() {
     frame->hide();
     frame->show();
     frame->raise();
+}
+
+void ChildFrame::keepInView() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(frameWidget());
+    if (!sub || !sub->parentWidget() || sub->isMaximized() || sub->isMinimized())
+        return;
+    // The sub-window stands in the area's viewport, whose rectangle is what can be seen.
+    const QRect visible(QPoint(0, 0), sub->parentWidget()->size());
+    const QRect pulled = pulledInto(sub->geometry(), visible);
+    if (pulled != sub->geometry())
+        sub->setGeometry(pulled);
 }
 
 QPushButton* ChildFrame::addCloseStrip() {
@@ -74,7 +86,9 @@ void ChildFrame::placeTwips(int left, int top, int width, int height) {
     QWidget* frame = frameWidget();
     const double dpi = logicalDpiOf(this);
     const int y = top < 0 ? frame->y() : twipsToPixelsAt(top, dpi);
-    frame->setGeometry(twipsToPixelsAt(left, dpi), y, twipsToPixelsAt(width, dpi), twipsToPixelsAt(height, dpi));
+    frame->setGeometry(twipsToPixelsAt(left, dpi), y, twipsToPixelsAt(width, dpi),
+                       twipsToPixelsAt(height, dpi));
+    keepInView();
     layoutControls();
 }
 
@@ -95,8 +109,12 @@ void ChildFrame::layoutControls() {
     if (!m_hasRule)
         return;
     QWidget* frame = frameWidget();
-    if (frame->isMinimized() || frame->isMaximized())
+    if (frame->isMinimized())
         return;
+    if (frame->isMaximized()) {
+        fillMaximized();
+        return;
+    }
     const QSize outer = outerSizeTwips();
     if (outer.width() < m_rule.narrowerThan) {
         // Widening resizes again, which lays the controls out at the new width.
@@ -119,9 +137,24 @@ void ChildFrame::layoutControls() {
         m_body->resize(m_body->width(), twipsToPixels(outer.height() - m_rule.heightMargin));
 }
 
+// Maximised, the margins of the rule (which allow for a frame the window no longer shows) give way:
+// the strip and the body take the whole inside of the window.
+void ChildFrame::fillMaximized() {
+    if (m_btnClose)
+        m_btnClose->setGeometry(0, 0, width(), m_btnClose->height());
+    if (m_body)
+        m_body->setGeometry(0, m_bodyTop, width(), std::max(0, height() - m_bodyTop));
+    layoutExtra(width());
+}
+
 void ChildFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Resize"), [&] { layoutControls(); });
+}
+
+void ChildFrame::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Show"), [&] { keepInView(); });
 }
 
 void ChildFrame::btnClose_Click() {

@@ -1,8 +1,8 @@
 // ChildFrame, the one frame every child window of the main window stands in: its form name (the
 // objectName and the error reports' "Form = "), the window icon and the disabled close box, the
-// placement in twips, the orange close strip along the top that hides the window, the resize rule
-// that stretches the strip and the window's body, and bringing the window to the front. A window
-// that sits in an MDI sub-window is placed, sized and shown through the sub-window.
+// placement in twips (always within the visible work area), the orange close strip along the top that hides
+// the window, the resize rule that stretches the strip and the window's body, and bringing the window to the
+// front. A window that sits in an MDI sub-window is placed, sized and shown through the sub-window.
 // RedrawPause is the scoped "redraw off, then on" of a grid.
 #pragma once
 
@@ -31,6 +31,9 @@ public:
     QWidget* frameWidget();
     // Hide, then show: an open window comes to the front.
     void showInFront();
+    // A window in a sub-window stands wholly inside the visible part of the work area: moved in,
+    // and shrunk only where it is larger than that area. Done on every placement and every show.
+    void keepInView();
     // The close strip; null for a window without one.
     QPushButton* btnClose() const { return m_btnClose; }
 
@@ -69,9 +72,11 @@ protected:
     virtual void layoutControls();
     virtual void layoutExtra(int /*width*/) {}
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void btnClose_Click();
+    void fillMaximized();
 
     ErrorReporter& m_errors;
     QString m_formName;

@@ -5,8 +5,10 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 
+#include "shell/placement.h"
 #include "shell/units.h"
 
 using namespace qv;
@@ -118,12 +120,39 @@ frmMain::frmMain(const QString& version, const QString& imgFolder, const WordDic
     m_items.value(QStringLiteral("mnuNews"))->setVisible(false);
     setWindowIcon(QIcon(imgFolder + QStringLiteral("/osmeria.ico")));
     setWindowTitle(titleFor(version));
-    move(twipsToPixelPoint(kLeftTwips, kTopTwips));
-    resize(twipsToPixels(kWidthTwips, kHeightTwips));
+    // A terminal watched all day opens on the whole of its screen; restored, it stands at its
+    // designed place and size as far as the screen holds them.
+    if (const QScreen* s = screen())
+        placeMainWindow(*this, designedPlace(), s->availableGeometry(), true);
+    else
+        setGeometry(designedPlace());
     m_items.value(QStringLiteral("mnuRefreshPL"))->setVisible(false);
     m_items.value(QStringLiteral("mnuRateMonitorMaster"))->setEnabled(false);
     setConnectionPicture(kPictureDisconnected);
 }
+
+QRect frmMain::designedPlace() {
+    return {twipsToPixelPoint(kLeftTwips, kTopTwips), twipsToPixels(kWidthTwips, kHeightTwips)};
+}
+
+namespace qv {
+
+void placeMainWindow(QMainWindow& main, const QRect& designed, const QRect& available, bool maximise) {
+    // The frame is known once the window has been shown; before that only the inner place.
+    const QMargins frame(main.geometry().left() - main.frameGeometry().left(),
+                         main.geometry().top() - main.frameGeometry().top(),
+                         main.frameGeometry().right() - main.geometry().right(),
+                         main.frameGeometry().bottom() - main.geometry().bottom());
+    const QRect outer = designed.marginsAdded(frame);
+    const QRect pulled = pulledInto(outer, available);
+    main.setWindowState(main.windowState() &
+                        ~(Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    main.setGeometry(pulled.marginsRemoved(frame));
+    if (maximise || pulled.size() != outer.size())
+        main.setWindowState(main.windowState() | Qt::WindowMaximized);
+}
+
+}  // namespace qv
 
 QWidget* frmMain::childHost() const {
     return m_mdi->viewport();

@@ -51,6 +51,11 @@ enum class MenuState {
 QString statusLine(MenuState state, const WordDict& words, const QString& host, int port,
                    const QString& user);
 
+// Puts a main window at its designed place on a screen whose free area is available, its normal
+// place pulled into that area so no part of it (the status bar, the title bar) is ever beyond the
+// screen's edge; maximised when asked, or when the designed size does not fit.
+void placeMainWindow(QMainWindow& main, const QRect& designed, const QRect& available, bool maximise);
+
 }  // namespace qv
 
 class frmMain : public QMainWindow {
@@ -71,6 +76,8 @@ public:
             QWidget* parent = nullptr);
 
     static QString titleFor(const QString& version);
+    // The designed place and size, in pixels.
+    static QRect designedPlace();
 
     QMdiArea* mdiArea() const { return m_mdi; }
     // Where the full-area screens (log-on dialog, loading screen) are placed, top-left at 0,0.

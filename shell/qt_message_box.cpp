@@ -1,16 +1,65 @@
 #include "shell/qt_message_box.h"
 
 #include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
+#include "shell/placement.h"
 #include "shell/word_dict.h"
 
 namespace qv {
 
+namespace {
+
+// The window a box concerns: the child window in front in the parent's work area, else the parent.
+QWidget* concernedWindow(QWidget* parent) {
+    if (!parent)
+        return nullptr;
+    if (auto* area = parent->findChild<QMdiArea*>();
+        area && area->activeSubWindow() && area->activeSubWindow()->isVisible())
+        return area->activeSubWindow();
+    return parent;
+}
+
+// Centred on the window it concerns, within that window's screen.
+void centreOn(QMessageBox& box, const QWidget& window) {
+    box.adjustSize();
+    QRect place(QPoint(0, 0), box.size());
+    place.moveCenter(window.mapToGlobal(window.rect().center()));
+    if (const QScreen* screen = window.screen())
+        place = pulledInto(place, screen->availableGeometry());
+    box.move(place.topLeft());
+}
+
+// The child window a box concerned comes back in front, with its focus, once the box has gone:
+// now, and again after the activation that closing the box sets off has been handled.
+void keepInFrontAfter(QMessageBox& box, QWidget* window) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+    if (!sub)
+        return;
+    const QPointer<QMdiSubWindow> kept(sub);
+    auto bringBack = [kept] {
+        if (!kept || !kept->isVisible() || !kept->mdiArea())
+            return;
+        kept->window()->activateWindow();
+        kept->mdiArea()->setActiveSubWindow(kept);
+        kept->raise();
+    };
+    QObject::connect(&box, &QDialog::finished, sub, [bringBack, kept] {
+        bringBack();
+        QTimer::singleShot(0, kept, bringBack);
+    });
+}
+
+}  // namespace
+
 void QtMessageBoxService::show(const QString& text, const QString& title, Icon icon,
                                const QString& identity) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                    QMessageBox::Warning, QMessageBox::Critical};
+                                                   QMessageBox::Warning, QMessageBox::Critical};
     announce(text, title);
     const QString key = identity.isEmpty() ? text : identity;
     if (QMessageBox* open = m_open.value(key); open && open->isVisible()) {
@@ -28,7 +77,11 @@ void QtMessageBoxService::show(const QString& text, const QString& title, Icon i
     if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok && m_words)
         ok->setText(m_words->wordOr(QStringLiteral("B008"), ok->text()));
     m_open.insert(key, box);
+    QWidget* concerned = concernedWindow(m_parent);
+    keepInFrontAfter(*box, concerned);
     box->open();  // returns at once: no nested event loop inside a handler
+    if (concerned)
+        centreOn(*box, *concerned);
 }
 
 }  // namespace qv

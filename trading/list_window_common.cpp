@@ -1,5 +1,7 @@
 #include "trading/list_window_common.h"
 
+#include <algorithm>
+
 #include <QDateTimeEdit>
 #include <QFrame>
 #include <QIcon>
@@ -159,7 +161,16 @@ void ListWindow::setColumnWidths(const std::vector<int>& twips) {
 void ListWindow::loadFrame(int left, int top, int width, int height) {
     disableCloseBox();
     setFrameIcon(m_ctx.imgFolder);
-    placeTwips(left, top, width, height);
+    placeTwips(left, top, std::max(width, widthShowingEveryColumn()), height);
+}
+
+int ListWindow::widthShowingEveryColumn() const {
+    // The frame, the grid's border and its vertical scroll bar beside the columns.
+    constexpr int kAllowanceTwips = 125 + 500;
+    int columns = 0;
+    for (int col = 0; col < m_grid->cols(); ++col)
+        columns += m_grid->colWidthTwips(col);
+    return columns + kAllowanceTwips;
 }
 
 void ListWindow::setResizeRule(int heightMargin, int narrowerThan, int widenTo) {
@@ -229,29 +240,27 @@ QString noticeText(const WordDict& words, const QString& body) {
 namespace CAction {
 
 void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_ClearGrid_All"),
-                 [&] {
-                     // Removing row 1 while three or more rows are left ends with the header and one blank
-                     // row.
-                     if (grid.rows() < 3)
-                         return;
-                     grid.setRows(1);
-                     grid.setRows(2);
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_ClearGrid_All"), [&] {
+        // Removing row 1 while three or more rows are left ends with the header and one blank
+        // row.
+        if (grid.rows() < 3)
+            return;
+        grid.setRows(1);
+        grid.setRows(2);
+    });
 }
 
 void Act_Init_DTDate_Inactive(qv::ErrorReporter& errors, const qv::Clock& clock, QDateTimeEdit& start,
                               QDateTimeEdit& end) {
-    errors.guard(qv::ErrorScope::ofCAction(),
-                 QStringLiteral("Act_Init_DTDate_Inactive"), [&] {
-                     const QDateTime now = clock.now();
-                     const QDateTime earliest = now.addDays(-60);
-                     start.setDateTimeRange(earliest, now);
-                     start.setDateTime(now.addDays(1 - now.date().day()));
-                     end.setMinimumDateTime(earliest);
-                     end.clearMaximumDateTime();
-                     end.setDateTime(now);
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_DTDate_Inactive"), [&] {
+        const QDateTime now = clock.now();
+        const QDateTime earliest = now.addDays(-60);
+        start.setDateTimeRange(earliest, now);
+        start.setDateTime(now.addDays(1 - now.date().day()));
+        end.setMinimumDateTime(earliest);
+        end.clearMaximumDateTime();
+        end.setDateTime(now);
+    });
 }
 
 }  // namespace CAction

@@ -223,8 +223,12 @@ public:
     void setColumnWidths(const std::vector<int>& twips);
 
 protected:
-    // Icon, disabled close box and placement (twips; a negative top keeps the top).
+    // Icon, disabled close box and placement (twips; a negative top keeps the top). The window is
+    // widened until every column of its grid shows, as far as the work area allows; a saved layout
+    // takes over from this first place.
     void loadFrame(int left, int top, int width, int height);
+    // The outer width in twips at which every column shows beside the vertical scroll bar.
+    int widthShowingEveryColumn() const;
     // The grid is (height - heightMargin) high; a window narrower than narrowerThan becomes widenTo
     // wide (0: no such rule).
     void setResizeRule(int heightMargin, int narrowerThan = 0, int widenTo = 0);

@@ -757,6 +757,14 @@ TEST_F(DealWindow, PositionChangeNoticeShowsTheWarningWindow) {
     notice(7);
     EXPECT_FALSE(w->frameWidget()->isHidden());
     EXPECT_EQ(w->lblWaring()->text(), QStringLiteral("Order #7 changed it."));
+
+    // A list brought to the front afterwards (a new trade's) stays behind the notice.
+    area.show();
+    QMdiSubWindow* list = area.addSubWindow(new QWidget);
+    list->setGeometry(0, 0, 600, 400);
+    list->show();
+    area.setActiveSubWindow(list);
+    EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).back(), w->frameWidget());
 }
 
 }  // namespace

@@ -173,22 +173,22 @@ TEST_F(DeskAgainstDemoServer, JournalBarPriceMenuAndCopyInEnglish) {
 TEST_F(DeskAgainstDemoServer, LayoutLeftAtTheDisconnectComesBackAtTheNextLogOn) {
     ASSERT_NO_FATAL_FAILURE(logOn());
     QMdiSubWindow* trades = frameOf(terminal->activeTrades());
-    trades->setGeometry(200, 240, 520, 260);
+    trades->setGeometry(100, 140, 420, 200);
     terminal->activeOrders()->btnClose()->click();
     main().menuItem(QStringLiteral("mnuJournal"))->trigger();
-    frameOf(desk().journalWindow->get())->setGeometry(30, 500, 600, 200);
-    main().setGeometry(20, 30, 1200, 820);
+    frameOf(desk().journalWindow->get())->setGeometry(30, 300, 400, 150);
+    main().setGeometry(20, 30, 760, 540);  // within the test screen's 800 x 600
     ASSERT_NO_FATAL_FAILURE(disconnect());
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Layout-DEMO01.ini"))));
 
-    main().setGeometry(0, 0, 1000, 700);
+    main().setGeometry(0, 0, 700, 500);
     ASSERT_NO_FATAL_FAILURE(logOn());
-    EXPECT_EQ(main().geometry(), QRect(20, 30, 1200, 820));
-    EXPECT_EQ(frameOf(terminal->activeTrades())->geometry(), QRect(200, 240, 520, 260));
+    EXPECT_EQ(main().geometry(), QRect(20, 30, 760, 540));
+    EXPECT_EQ(frameOf(terminal->activeTrades())->geometry(), QRect(100, 140, 420, 200));
     EXPECT_FALSE(frameOf(terminal->activeOrders())->isVisible());
     EXPECT_FALSE(main().menuItem(QStringLiteral("mnuActiveOrder"))->isChecked());
     ASSERT_TRUE(desk().journalWindow->isShown());
-    EXPECT_EQ(frameOf(desk().journalWindow->get())->geometry(), QRect(30, 500, 600, 200));
+    EXPECT_EQ(frameOf(desk().journalWindow->get())->geometry(), QRect(30, 300, 400, 150));
     EXPECT_TRUE(frameOf(terminal->openPositions())->isVisible());
 
     // The default layout puts the moved window back where it loads.

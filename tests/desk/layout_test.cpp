@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -169,7 +170,39 @@ TEST_F(LayoutTest, DefaultLayoutPutsEveryWindowBackWhereItFirstStood) {
     desk.main.setGeometry(50, 60, 640, 400);
     k->restoreDefault();
     EXPECT_EQ(trades->geometry(), QRect(0, 0, 300, 200));
-    EXPECT_EQ(desk.main.geometry(), QRect(0, 0, 700, 500));
+    // Its frame, title bar included, at the top left of the screen.
+    EXPECT_EQ(desk.main.frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(desk.main.size(), QSize(700, 500));
+}
+
+// A layout saved on a larger screen comes back within this one.
+TEST_F(LayoutTest, AMainWindowSavedLargerThanTheScreenComesBackWithinIt) {
+    QFile file(LayoutKeeper::layoutFile(ProgramFolder(dir.path()), QStringLiteral("U2")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[frmMain]\nLeft=1500\nTop=-300\nWidth=30000\nHeight=20000\nMaximized=0\n");
+    file.close();
+    Desk desk;
+    auto k = keeper(desk);
+    k->restore(QStringLiteral("U2"));
+    const QRect screen = desk.main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(desk.main.geometry()))
+        << desk.main.x() << "," << desk.main.y() << " " << desk.main.width() << "x" << desk.main.height();
+}
+
+// The default places are larger than this screen and this area: the main window stays within the
+// screen and a child window within the visible area.
+TEST_F(LayoutTest, DefaultLayoutKeepsEveryWindowWithinReach) {
+    Desk desk;
+    const QRect screen = desk.main.screen()->availableGeometry();
+    LayoutKeeper k(desk.main, *desk.area, ProgramFolder(dir.path()),
+                   QRect(0, 0, screen.width() + 500, screen.height() + 300));
+    k.addWindow({QStringLiteral("frmViewTraders"), true, [] { return true; }, [](bool) {}});
+    QMdiSubWindow* trades = desk.open(QStringLiteral("frmViewTraders"), QRect(0, 600, 300, 200));
+    k.restoreDefault();
+    QTest::qWait(1);
+    EXPECT_TRUE(screen.contains(desk.main.geometry()))
+        << desk.main.geometry().width() << "x" << desk.main.geometry().height();
+    EXPECT_TRUE(desk.area->viewport()->rect().contains(trades->geometry())) << trades->y();
 }
 
 TEST_F(LayoutTest, AUserWithoutAFileKeepsTheWindowsWhereTheyLoad) {

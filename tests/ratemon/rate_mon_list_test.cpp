@@ -4,6 +4,8 @@
 // junk in the files, a drag onto nothing, keys with no page shown, thousands of contracts.
 #include <gtest/gtest.h>
 
+#include <QMdiSubWindow>
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
@@ -124,6 +126,31 @@ TEST_F(RateMonList, APageShowsItsContractsSortedAndTheFKeysFocusThemInThatOrder)
     key(Qt::Key_Slash, Qt::KeypadModifier);
     key(Qt::Key_F4);  // no fourth tile: the list keeps the focus
     EXPECT_EQ(env.area.activeSubWindow(), list().frameWidget());
+}
+
+// The price window stands right beside the list: the tiles take the free places around it and
+// cover none of its prices.
+TEST_F(RateMonList, TilesCoverNoPriceWhereTheAreaHasRoom) {
+    ASSERT_TRUE(env.areaActive);
+    env.snapshot({"A", "B", "C", "D", "E"});
+    env.loadList();
+    for (const char* code : {"A", "B", "C", "D", "E"})
+        moveWithKeys(QLatin1String(code), 4);
+    auto* prices = new QWidget;
+    prices->setObjectName(QStringLiteral("frmPriceFeed"));
+    QMdiSubWindow* priceFrame = env.area.addSubWindow(prices);
+    priceFrame->setGeometry(list().frameWidget()->geometry().right() + 20, 0, 420, 260);
+    priceFrame->show();
+
+    key(Qt::Key_F4, Qt::ShiftModifier);
+    ASSERT_EQ(env.visibleTiles(), 5);
+    const QRect area = env.area.viewport()->rect();
+    for (const char* code : {"A", "B", "C", "D", "E"}) {
+        const QRect tile = env.monitor.tile(code)->frameWidget()->geometry();
+        EXPECT_FALSE(tile.intersects(priceFrame->geometry())) << code;
+        EXPECT_FALSE(tile.intersects(list().frameWidget()->geometry())) << code;
+        EXPECT_TRUE(area.contains(tile)) << code;
+    }
 }
 
 TEST_F(RateMonList, CtrlFnAndDeleteMoveTheSelectedContractAndSelectTheFormerPagesFirstChild) {

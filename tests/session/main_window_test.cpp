@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -24,7 +26,9 @@ bool enabled(const frmMain& main, const char* name) {
 TEST(MainWindow, TitleSizeAndStartState) {
     frmMain main(QStringLiteral("2.1.7"), QString());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("OSMERIA Forex DEMO Platform - Quorvane Version 2.1.7"));
-    EXPECT_EQ(main.size(), QSize(1027, 740));
+    // It opens maximised, its normal place within the screen (smaller than the designed 1027 x 740).
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(main.screen()->availableGeometry().contains(main.geometry()));
     EXPECT_EQ(main.statusBar()->objectName(), QStringLiteral("sbrStatus"));
     EXPECT_EQ(main.connectionPicture(), frmMain::kPictureDisconnected);
     for (const char* hidden : {"mnuNews", "mnuChart", "mnuRefreshPL"})
@@ -50,6 +54,28 @@ TEST(MainWindow, TitleSizeAndStartState) {
                                   "mnuChart"};
     EXPECT_EQ(main.menuNames(), expected);
     EXPECT_EQ(main.menuItem(QStringLiteral("mnuRefreshPL"))->text(), QStringLiteral("Refresh Floating P&&L"));
+}
+
+// The designed place where the screen holds it; otherwise maximised, and never beyond the screen
+// (1600 x 1000 at a scale factor of 1.5 is 1067 x 667 of these pixels).
+TEST(MainWindow, PlacedAsDesignedOnlyWhereTheScreenHoldsIt) {
+    struct Case {
+        QRect available;
+        bool maximised;
+    };
+    const Case cases[] = {{{0, 0, 1600, 1000}, false},
+                          {{0, 0, 1067, 667}, true},
+                          {{0, 0, 1000, 800}, true},
+                          {{1600, 0, 1280, 1024}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available.width());
+        frmMain main(QStringLiteral("2.1.7"), QString());
+        qv::placeMainWindow(main, frmMain::designedPlace(), c.available, false);
+        EXPECT_EQ(main.isMaximized(), c.maximised);
+        EXPECT_TRUE(c.available.contains(main.geometry()));
+        if (!c.maximised)
+            EXPECT_EQ(main.size(), QSize(1027, 740));
+    }
 }
 
 TEST(MainWindow, MenuStatesFollowTheSessionState) {

@@ -5,7 +5,11 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
 
 #include "shell/qt_message_box.h"
@@ -92,6 +96,48 @@ TEST_F(QtMessageBoxes, ErrorBoxesOfOneRoutineAreOneBoxShowingTheLatestTime) {
     errors.report(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("Winsock1_DataArrival"),
                   QStringLiteral("bad id"));
     EXPECT_EQ(open().size(), 3);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A box stands centred on the child window in front and that window is in front again, and
+// active, when the box closes.
+TEST(QtMessageBoxPlace, CentredOnTheWindowInFrontWhichStaysInFront) {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.setGeometry(0, 0, 780, 560);
+    main.show();
+    auto open = [area](const QRect& place) {
+        QMdiSubWindow* sub = area->addSubWindow(new QWidget);
+        sub->setGeometry(place);
+        sub->show();
+        return sub;
+    };
+    QMdiSubWindow* trades = open(QRect(0, 250, 700, 200));
+    QMdiSubWindow* password = open(QRect(400, 20, 300, 200));
+    area->setActiveSubWindow(password);
+    QtMessageBoxService service(&main);
+
+    static_cast<MessageBoxService&>(service).show(QStringLiteral("Error Detected: Form = frmChangePassword"));
+    auto* box = main.findChild<QMessageBox*>(QStringLiteral("messageBox"));
+    ASSERT_NE(box, nullptr);
+    const QPoint centre = password->mapToGlobal(password->rect().center());
+    const QPoint boxCentre = box->frameGeometry().center();
+    EXPECT_LE((boxCentre - centre).manhattanLength(), 40)
+        << boxCentre.x() << "," << boxCentre.y() << " for " << centre.x() << "," << centre.y();
+
+    // Something else became active meanwhile (a list refreshed in front).
+    area->setActiveSubWindow(trades);
+    box->accept();
+    QTest::qWait(20);
+    EXPECT_EQ(area->activeSubWindow(), password);
+    const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_EQ(order.back(), password);
 }
 
 }  // namespace
