@@ -89,6 +89,9 @@ void Terminal::wireDeskLayout() {
     layout.addWindow(view(m_inactiveOrders, QStringLiteral("frmViewInactiveOrders")));
     layout.addWindow(view(m_openPositions, QStringLiteral("frmViewAllOpenPos")));
     layout.addWindow(view(*m_desk->journalWindow, QStringLiteral("frmJournal")));
+    // The prices stay in sight when the open position window is widened to its columns.
+    layout.keepClear(QStringLiteral("frmPriceFeed"), QStringLiteral("frmViewAllOpenPos"),
+                     frmViewAllOpenPos::kWidth);
     // The dialogs keep their place, not whether they were open.
     layout.addWindow({QStringLiteral("FrmClientEnquiry")});
     layout.addWindow({QStringLiteral("frmContractDetails")});

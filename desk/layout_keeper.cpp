@@ -87,6 +87,33 @@ void LayoutKeeper::addWindow(LayoutWindow window) {
     m_windows.push_back(std::move(window));
 }
 
+void LayoutKeeper::keepClear(const QString& keeper, const QString& other, int otherMinWidthTwips) {
+    m_clearRules.push_back({keeper, other, otherMinWidthTwips});
+}
+
+// Each rule whose two windows stand at first or default places, both seen: the keeper clear of the
+// other and in front. The places it gives become the defaults.
+void LayoutKeeper::standWindowsClear() {
+    const QRect area(QPoint(0, 0), m_area.viewport()->size());
+    for (const ClearRule& rule : m_clearRules) {
+        QMdiSubWindow* keeper = liveFrame(rule.keeper);
+        QMdiSubWindow* other = liveFrame(rule.other);
+        if (!keeper || !other || m_fromFile.contains(rule.keeper) || m_fromFile.contains(rule.other) ||
+            !keeper->property(kSeen).toBool() || !other->property(kSeen).toBool() || keeper->isMaximized() ||
+            other->isMaximized())
+            continue;
+        const ClearPlaces places =
+            standClear(keeper->geometry(), other->geometry(), area, twipsToPixels(rule.otherMinWidthTwips));
+        if (places.keeper == keeper->geometry() && places.other == other->geometry())
+            continue;
+        other->setGeometry(places.other);
+        keeper->setGeometry(places.keeper);
+        keeper->raise();
+        m_defaults.insert(rule.keeper, places.keeper);
+        m_defaults.insert(rule.other, places.other);
+    }
+}
+
 QString LayoutKeeper::layoutFile(const ProgramFolder& folder, const QString& clientCode) {
     return folder.file(QStringLiteral("Layout-") + ProgramFolder::safeFileName(clientCode) +
                        QStringLiteral(".ini"));
@@ -155,6 +182,7 @@ bool LayoutKeeper::save(const QString& clientCode) {
 void LayoutKeeper::restore(const QString& clientCode) {
     m_places.clear();
     m_savedShown.clear();
+    m_fromFile.clear();
     const QString path = layoutFile(m_folder, clientCode);
     if (!QFileInfo::exists(path))
         return;
@@ -172,8 +200,10 @@ void LayoutKeeper::restore(const QString& clientCode) {
         if (!ini.childGroups().contains(window.formName))
             continue;
         ini.beginGroup(window.formName);
-        if (const auto place = readPlace(ini))
+        if (const auto place = readPlace(ini)) {
             m_places.insert(window.formName, *place);
+            m_fromFile.insert(window.formName);
+        }
         if (const auto shown = flagValue(ini, QStringLiteral("Shown")); window.restoreShown && shown)
             m_savedShown.insert(window.formName, *shown);
         ini.endGroup();
@@ -200,6 +230,7 @@ void LayoutKeeper::restoreDefault() {
     else
         m_main.setGeometry(m_defaultMain);
     m_places.clear();
+    m_fromFile.clear();
     for (const LayoutWindow& window : m_windows) {
         QMdiSubWindow* sub = liveFrame(window.formName);
         const auto place = m_defaults.constFind(window.formName);
@@ -208,6 +239,7 @@ void LayoutKeeper::restoreDefault() {
         sub->showNormal();
         sub->setGeometry(keptInArea(*place));
     }
+    standWindowsClear();
 }
 
 void LayoutKeeper::firstShown(QMdiSubWindow& sub, const QString& name) {
@@ -215,6 +247,7 @@ void LayoutKeeper::firstShown(QMdiSubWindow& sub, const QString& name) {
     m_defaults.insert(name, sub.geometry());
     if (m_places.contains(name))
         sub.setGeometry(keptInArea(m_places.value(name)));
+    standWindowsClear();
 }
 
 bool LayoutKeeper::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QObject>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -43,6 +44,10 @@ public:
                  QObject* parent = nullptr);
 
     void addWindow(LayoutWindow window);
+    // At their first places and the default ones (never the user's saved places), the keeper stands
+    // clear of the other and in front of it (standClear: the other is narrowed no further than
+    // otherMinWidthTwips when the area has no room beside it).
+    void keepClear(const QString& keeper, const QString& other, int otherMinWidthTwips);
 
     // "Layout-" + the safe form of the client code + ".ini" in the program folder.
     static QString layoutFile(const ProgramFolder& folder, const QString& clientCode);
@@ -69,6 +74,7 @@ private:
     void firstShown(QMdiSubWindow& sub, const QString& name);
     QRect keptInArea(QRect place) const;
     QRect keptOnScreen(QRect place) const;
+    void standWindowsClear();
 
     QMainWindow& m_main;
     QMdiArea& m_area;
@@ -79,6 +85,13 @@ private:
     QHash<QString, QRect> m_places;    // the last place of each window, saved or seen
     QHash<QString, QRect> m_defaults;  // where each window first stood
     QHash<QString, bool> m_savedShown;
+    QSet<QString> m_fromFile;  // the windows whose place the user's file gave
+    struct ClearRule {
+        QString keeper;
+        QString other;
+        int otherMinWidthTwips;
+    };
+    std::vector<ClearRule> m_clearRules;
 };
 
 }  // namespace qv

@@ -48,4 +48,26 @@ inline std::vector<QPoint> freeTilePlaces(const QRect& area, const QSize& tile,
     return places;
 }
 
+// The first places of two windows where the keeper (one whose every part the user watches) must not
+// be covered by the other: the keeper moves just right of the other when the area has room there;
+// otherwise it stands right of the other's first otherMinWidth pixels, pulled into the area, and the
+// other is narrowed to end before it (never below otherMinWidth: on an area too small for both, the
+// keeper covers the other's right edge). Windows that do not overlap keep their places.
+struct ClearPlaces {
+    QRect keeper;
+    QRect other;
+};
+
+inline ClearPlaces standClear(QRect keeper, QRect other, const QRect& area, int otherMinWidth) {
+    if (!keeper.intersects(other))
+        return {keeper, other};
+    const QRect beside = keeper.translated(other.right() + 1 - keeper.left(), 0);
+    if (area.isEmpty() || area.contains(beside))
+        return {beside, other};
+    keeper.moveLeft(std::max(keeper.left(), other.left() + otherMinWidth));
+    keeper = pulledInto(keeper, area);
+    other.setRight(std::max(other.left() + otherMinWidth, keeper.left()) - 1);
+    return {keeper, other};
+}
+
 }  // namespace qv

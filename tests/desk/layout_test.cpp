@@ -215,5 +215,54 @@ TEST_F(LayoutTest, AUserWithoutAFileKeepsTheWindowsWhereTheyLoad) {
               QRect(7, 8, 300, 200));
 }
 
+// The price window stays clear of a widened open position window at first and default places:
+// beside it where the area has room, else in front with the position window narrowed no further
+// than its own width; a place the user saved is left alone.
+TEST_F(LayoutTest, PricesStayClearOfTheOpenPositionWindow) {
+    struct Case {
+        const char* what;
+        int areaWidth;
+        bool saved;
+        QRect prices;
+        QRect positions;
+    };
+    const Case cases[] = {
+        {"room beside", 740, false, QRect(420, 0, 300, 150), QRect(0, 0, 420, 250)},
+        {"no room", 600, false, QRect(260, 0, 300, 150), QRect(0, 0, 260, 250)},
+        {"saved places", 740, true, QRect(200, 0, 300, 150), QRect(0, 0, 420, 250)},
+    };
+    const QString prices = QStringLiteral("frmPriceFeed");
+    const QString positions = QStringLiteral("frmViewAllOpenPos");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.saved) {
+            QFile file(LayoutKeeper::layoutFile(ProgramFolder(dir.path()), QStringLiteral("U3")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[frmPriceFeed]\nLeft=3000\nTop=0\nWidth=4500\nHeight=2250\n"
+                       "[frmViewAllOpenPos]\nLeft=0\nTop=0\nWidth=6300\nHeight=3750\n");
+        }
+        Desk desk;
+        desk.main.resize(c.areaWidth, 520);
+        QTest::qWait(1);
+        LayoutKeeper k(desk.main, *desk.area, ProgramFolder(dir.path()), QRect(0, 0, c.areaWidth, 520));
+        k.addWindow({prices});
+        k.addWindow({positions});
+        k.keepClear(prices, positions, 260 * 15);
+        k.restore(QStringLiteral("U3"));
+        QMdiSubWindow* priceWindow = desk.open(prices, QRect(200, 0, 300, 150));
+        QMdiSubWindow* positionWindow = desk.open(positions, QRect(0, 0, 420, 250));
+        EXPECT_EQ(priceWindow->geometry(), c.prices);
+        EXPECT_EQ(positionWindow->geometry(), c.positions);
+        if (!c.saved) {
+            EXPECT_EQ(desk.area->subWindowList(QMdiArea::StackingOrder).last(), priceWindow);
+            priceWindow->setGeometry(5, 5, 100, 100);
+            positionWindow->setGeometry(50, 50, 500, 300);
+            k.restoreDefault();
+            EXPECT_EQ(priceWindow->geometry(), c.prices);
+            EXPECT_EQ(positionWindow->geometry(), c.positions);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qv
