@@ -1,11 +1,11 @@
 #include "dealing/dealing.h"
 
 #include "market/market_data.h"
-#include "market/rate_text.h"
 #include "protocol/dispatch.h"
 #include "session/session_state.h"
 #include "shell/error_report.h"
 #include "shell/msgbox_window.h"
+#include "shell/rate_text.h"
 #include "shell/word_dict.h"
 #include "trading/list_window_common.h"
 

@@ -1,10 +1,11 @@
 #include "desk/account_bar.h"
 
 #include "shell/clock.h"
+#include "shell/figure_text.h"
 #include "shell/main_window.h"
+#include "shell/rate_text.h"
 #include "shell/record_table.h"
 #include "shell/word_dict.h"
-#include "trading/floating_pl.h"
 #include "trading/list_window_common.h"
 #include "trading/trading_tables.h"
 
@@ -35,12 +36,12 @@ std::optional<qint64> centsOf(std::string_view shown) {
 
 std::optional<qint64> shownFloatingPLCents(const RecordTable& positions) {
     const int plColumn = positions.columnIndex("FloatingPL");
-    PositionFigureText text;
+    AmountText text;
     std::optional<qint64> total;
     const size_t count = positions.recordCount();
     for (size_t i = 0; i < count; ++i) {
-        const std::optional<qint64> cents =
-            centsOf(text.amount(listcell::numberOf(positions.valueAt(i, plColumn))));
+        text.format(listcell::numberOf(positions.valueAt(i, plColumn)));
+        const std::optional<qint64> cents = centsOf(text.view());
         if (!cents)
             continue;
         qint64 sum = total.value_or(0);
@@ -52,9 +53,7 @@ std::optional<qint64> shownFloatingPLCents(const RecordTable& positions) {
 }
 
 QString floatingPLText(qint64 cents) {
-    PositionFigureText text;
-    const std::string_view shown = text.amount(static_cast<double>(cents) / 100.0);
-    return QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
+    return amountText(static_cast<double>(cents) / 100.0);
 }
 
 AccountBar::AccountBar(TradingTables& tables, const WordDict& words, const Clock& clock, QObject* parent)

@@ -1,6 +1,5 @@
 #include "desk/contract_details.h"
 
-#include <QDateTime>
 #include <QLocale>
 #include <QPushButton>
 
@@ -9,6 +8,7 @@
 #include "session/session_controller.h"
 #include "session/session_state.h"
 #include "shell/error_report.h"
+#include "shell/figure_text.h"
 #include "shell/grid_view.h"
 #include "shell/word_dict.h"
 #include "trading/list_window_common.h"
@@ -63,13 +63,7 @@ std::vector<DetailLine> contractDetailLines(const QString& contract, const Contr
                                     : status == QLatin1String("S") ? w("K039")
                                                                    : status});
         lines.push_back({w("K043"), QString::number(price->PriceDecimalPlace())});
-        try {
-            lines.push_back(
-                {w("K044"),
-                 dateTimeFromOle(price->LastUpdated()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))});
-        } catch (const TerminalFault&) {
-            lines.push_back({w("K044"), QString()});
-        }
+        lines.push_back({w("K044"), dateTimeText(price->LastUpdated())});
     }
     if (params.count() > 0) {
         lines.push_back({w("K040"), QString(), true});

@@ -9,6 +9,7 @@
 
 #include "desk/journal.h"
 #include "shell/error_report.h"
+#include "shell/figure_text.h"
 #include "shell/table_commands.h"
 #include "shell/word_dict.h"
 
@@ -49,7 +50,7 @@ QVariant JournalModel::data(const QModelIndex& index, int role) const {
         return {};
     switch (index.column()) {
         case Time:
-            return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            return dateTimeText(entry.time);
         case Kind:
             switch (entry.kind) {
                 case JournalKind::Message:

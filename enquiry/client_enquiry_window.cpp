@@ -15,6 +15,7 @@
 #include "enquiry/enquiry_views.h"
 #include "session/session_state.h"
 #include "shell/error_report.h"
+#include "shell/figure_text.h"
 #include "shell/grid_view.h"
 #include "shell/units.h"
 #include "shell/word_dict.h"
@@ -360,7 +361,7 @@ void FrmClientEnquiry::blankAccountBoxes() {
 
 void FrmClientEnquiry::Act_LoadClientInfo_ClientEnquiry(const CClientRecord& r) {
     m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadClientInfo_ClientEnquiry"), [&] {
-        using qv::enquiry::amountText;
+        using qv::amountText;
         using qv::listcell::stored;
         box("txtClientName")->setText(r.ClientName());
         box("txtHKID")->setText(stored(r.HKID()));

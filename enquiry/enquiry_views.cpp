@@ -10,6 +10,7 @@
 #include "protocol/field_codec.h"
 #include "shell/code_page.h"
 #include "shell/error_report.h"
+#include "shell/figure_text.h"
 #include "trading/floating_pl.h"
 #include "trading/list_window_common.h"
 
@@ -107,27 +108,6 @@ GridRows collected(View&& view) {
 
 }  // namespace
 
-QString amountText(double value) {
-    const QString plain = listcell::fixed(value, 2);
-    if (plain.isEmpty())
-        return plain;
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    const QString digits = plain.mid(negative ? 1 : 0, point - (negative ? 1 : 0));
-    QString grouped;
-    grouped.reserve(plain.size() + digits.size() / 3 + 1);
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += QLatin1Char(',');
-        grouped += digits[i];
-    }
-    return (negative ? QStringLiteral("-") : QString()) + grouped + plain.mid(point);
-}
-
-QString lotsText(double value) {
-    return listcell::fixed(value, 1);
-}
-
 QString dateText(std::string_view field) {
     if (field.size() < 8)
         return {};
@@ -143,7 +123,7 @@ QString dateText(std::string_view field) {
         }
     if (!isValidYmd(parts[0], parts[1], parts[2]))
         return {};
-    return listcell::date(oleDateFromYmd(parts[0], parts[1], parts[2]));
+    return qv::dateText(oleDateFromYmd(parts[0], parts[1], parts[2]));
 }
 
 DayTradeSummary summariseDayTrades(const std::vector<ListFigures>& rows) {

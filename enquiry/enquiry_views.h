@@ -1,7 +1,8 @@
-// What the client enquiry window shows, worked out apart from any widget: the number and date
-// formats of its pages, the per-contract summary arithmetic of the three portfolio lists, and the
-// cell texts of every view, row by row, from the enquiry tables. The window writes each row into its
-// grid as it is made.
+// What the client enquiry window shows, worked out apart from any widget: the reading of its
+// YYYYMMDD dates, the per-contract summary arithmetic of the three portfolio lists, and the cell
+// texts of every view, row by row, from the enquiry tables. The window writes each row into its grid
+// as it is made. Lots, rates, amounts (the currency grid's balances print as amounts) and dates are
+// written by shell/figure_text.h, as in every other window.
 #pragma once
 
 #include <QString>
@@ -20,12 +21,6 @@ class RecordTable;
 
 namespace enquiry {
 
-// "#,##0.00": thousands separators, two decimals, a leading minus; a value that rounds to zero
-// shows "0.00". Also the balance format of the currency grid, which prints the same. Empty for a
-// value that is not a finite number.
-QString amountText(double value);
-// "0.0", with a leading minus for negatives; empty for a value that is not a finite number.
-QString lotsText(double value);
 // A YYYYMMDD date held in the first eight characters of a field, as "DD/MMM/YYYY"; empty when those
 // characters are no date.
 QString dateText(std::string_view field);

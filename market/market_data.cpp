@@ -1,7 +1,7 @@
 #include "market/market_data.h"
 
-#include "market/rate_text.h"
 #include "shell/error_report.h"
+#include "shell/rate_text.h"
 
 namespace qv {
 

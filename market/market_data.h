@@ -1,7 +1,7 @@
 // The market data owner: ContractDict, RateDict, RateTable and the price row counter, with the routines that
 // fill them from the contract and price messages and apply the live price updates (to RateDict, then the
-// price window's row listener and the price listeners; no widget here). One instance lives in the terminal; the session, the price window
-// and the layers above read it.
+// price window's row listener and the price listeners; no widget here). One instance lives in the terminal;
+// the session, the price window and the layers above read it.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,8 @@
 #include "market/contract_info.h"
 #include "market/fx_record.h"
 #include "market/price_listeners.h"
-#include "market/rate_text.h"
 #include "session/session_state.h"
+#include "shell/rate_text.h"
 #include "shell/record_table.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 #include <QPalette>
 
 #include "market/fx_record.h"
-#include "market/rate_text.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
+#include "shell/rate_text.h"
 
 namespace qv {
 
@@ -76,7 +76,8 @@ void PriceFeedRows::onPriceRow(const CFxRecord& stored, char direction, bool sta
 
 void PriceFeedRows::onRowStatus(const CFxRecord& stored) {
     if (hasRow(stored.PosNum()))
-        CAction::Act_DisplaySuspendActive_PriceFeed(m_grid, m_pictures, stored.PosNum(), stored.status().view());
+        CAction::Act_DisplaySuspendActive_PriceFeed(m_grid, m_pictures, stored.PosNum(),
+                                                    stored.status().view());
 }
 
 PriceFeedPictures::PriceFeedPictures(const ImageList& buttons)

@@ -8,11 +8,12 @@
 
 #include "market/market_data.h"
 #include "market/price_feed_grid.h"
-#include "market/rate_text.h"
 #include "shell/close_box.h"
 #include "shell/error_report.h"
+#include "shell/figure_text.h"
 #include "shell/grid_view.h"
 #include "shell/image_list.h"
+#include "shell/rate_text.h"
 #include "shell/units.h"
 #include "shell/word_dict.h"
 
@@ -24,11 +25,10 @@ constexpr int kColumnWidths[qv::PriceFeedCol::Count] = {1250, 950, 950, 950, 950
 constexpr char kHeaderKeys[] = "T002, P031, P032, P182, P183, , P184, P033";
 constexpr int kResizeHeightMargin = 725;
 
-// A rate as written at load: the number as it is, without fixed decimals ("1.2345", "1E-05").
+// A rate as written at load: the number as it is, without fixed decimals ("1.2345", "1E-05"); the
+// first price update writes the price's own decimals.
 QString plainNumber(double value) {
-    if (!std::isfinite(value))
-        return {};
-    return QString::number(value, 'g', 15).toUpper();
+    return qv::rateText(value, -1);
 }
 
 QString updateTimeText(double oleDate) {
@@ -112,41 +112,39 @@ void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {
 namespace CAction {
 
 void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_PriceFeed"),
-                 [&] {
-                     qv::Grid& grid = *window.gridPriceFeed();
-                     for (int col = 0; col < qv::PriceFeedCol::Count; ++col)
-                         grid.setColWidthTwips(col, kColumnWidths[col]);
-                     window.setWindowTitle(window.words().G_ReturnWords(QStringLiteral("G103")));
-                     window.btnClose()->setText(window.words().G_ReturnWords(QStringLiteral("A045")));
-                     const QStringList keys = QString::fromLatin1(kHeaderKeys).split(QLatin1Char(','));
-                     for (int col = 0; col < keys.size() && col < grid.cols(); ++col) {
-                         const QString key = keys[col].trimmed();
-                         grid.setText(0, col, key.isEmpty() ? QString() : window.words().G_ReturnWords(key));
-                         grid.setFontBold(0, col, true);
-                         grid.setAlignment(0, col, Qt::AlignCenter);
-                         grid.setFontSize(0, col, 10);
-                     }
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_PriceFeed"), [&] {
+        qv::Grid& grid = *window.gridPriceFeed();
+        for (int col = 0; col < qv::PriceFeedCol::Count; ++col)
+            grid.setColWidthTwips(col, kColumnWidths[col]);
+        window.setWindowTitle(window.words().G_ReturnWords(QStringLiteral("G103")));
+        window.btnClose()->setText(window.words().G_ReturnWords(QStringLiteral("A045")));
+        const QStringList keys = QString::fromLatin1(kHeaderKeys).split(QLatin1Char(','));
+        for (int col = 0; col < keys.size() && col < grid.cols(); ++col) {
+            const QString key = keys[col].trimmed();
+            grid.setText(0, col, key.isEmpty() ? QString() : window.words().G_ReturnWords(key));
+            grid.setFontBold(0, col, true);
+            grid.setAlignment(0, col, Qt::AlignCenter);
+            grid.setFontSize(0, col, 10);
+        }
+    });
 }
 
 void Act_LoadRateToGrid(qv::ErrorReporter& errors, qv::MarketData& market, qv::Grid& grid,
                         const qv::ImageList& buttons) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_LoadRateToGrid"),
-                 [&] {
-                     int row = 0;
-                     const auto place = [&](CFxRecord& record) {
-                         ++row;
-                         record.setPosNum(static_cast<int16_t>(row));
-                         loadRow(grid, buttons, row, record);
-                     };
-                     for (int i = 0; i < market.ContractDict.count(); ++i)
-                         if (CFxRecord* record = market.RateDict.find(market.ContractDict.keyAt(i)))
-                             place(*record);
-                     for (int i = 0; i < market.RateDict.count(); ++i)
-                         if (!market.ContractDict.contains(market.RateDict.keyAt(i)))
-                             place(market.RateDict.at(i));
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_LoadRateToGrid"), [&] {
+        int row = 0;
+        const auto place = [&](CFxRecord& record) {
+            ++row;
+            record.setPosNum(static_cast<int16_t>(row));
+            loadRow(grid, buttons, row, record);
+        };
+        for (int i = 0; i < market.ContractDict.count(); ++i)
+            if (CFxRecord* record = market.RateDict.find(market.ContractDict.keyAt(i)))
+                place(*record);
+        for (int i = 0; i < market.RateDict.count(); ++i)
+            if (!market.ContractDict.contains(market.RateDict.keyAt(i)))
+                place(market.RateDict.at(i));
+    });
 }
 
 }  // namespace CAction

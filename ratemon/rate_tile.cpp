@@ -12,8 +12,8 @@
 #include "market/contract_info.h"
 #include "market/fixed_text.h"
 #include "market/fx_record.h"
-#include "market/rate_text.h"
 #include "shell/error_report.h"
+#include "shell/rate_text.h"
 #include "shell/units.h"
 
 namespace qv {

@@ -16,6 +16,7 @@
 #include "market/fixed_text.h"
 #include "shell/error_report.h"
 #include "shell/grid_model.h"
+#include "trading/list_window_common.h"
 #include "trading/trading_tables.h"
 
 namespace qv {
@@ -30,8 +31,9 @@ double divide(double numerator, double denominator) {
     return numerator / denominator;
 }
 
-// Whether two rates show the same text in the format "0.000000". Rates further apart than the
-// last shown digit differ; only near ties are formatted.
+// Whether two rates read the same in the format "0.000000": the pass's test of whether a position
+// moved, kept apart from how the grid shows the rate (its contract's decimals). Rates further apart
+// than the sixth decimal differ; only near ties are formatted.
 bool sameAtSixDecimals(double a, double b) {
     if (a == b)
         return true;
@@ -205,32 +207,21 @@ void reformat(GridModel& grid, int row, int col, Format format) {
 
 }  // namespace
 
-std::string_view PositionFigureText::rate(double value) {
-    m_rate.format(value, 6);
-    return m_rate.view();
+std::string_view PositionFigureText::rate(double value, int decimals) {
+    if (decimals >= 0) {
+        m_rate.format(value, decimals);
+        return m_rate.view();
+    }
+    if (!std::isfinite(value))
+        return {};
+    // As rateText writes a rate without a format: up to 15 significant digits, a capital E.
+    const int size = std::snprintf(m_plain, sizeof m_plain, "%.15G", value);
+    return {m_plain, static_cast<size_t>(std::clamp(size, 0, static_cast<int>(sizeof m_plain) - 1))};
 }
 
 std::string_view PositionFigureText::amount(double value) {
-    m_plain.format(value, 2);
-    std::string_view digits = m_plain.view();
-    if (digits == "-0.00")
-        digits = "0.00";
-    size_t out = 0;
-    size_t start = 0;
-    if (!digits.empty() && digits[0] == '-') {
-        m_amount[out++] = '-';
-        start = 1;
-    }
-    const size_t point = digits.find('.');
-    const size_t intEnd = point == std::string_view::npos ? digits.size() : point;
-    for (size_t i = start; i < intEnd && out + 2 < sizeof m_amount; ++i) {
-        if (i > start && (intEnd - i) % 3 == 0)
-            m_amount[out++] = ',';
-        m_amount[out++] = digits[i];
-    }
-    for (size_t i = intEnd; i < digits.size() && out + 1 < sizeof m_amount; ++i)
-        m_amount[out++] = digits[i];
-    return {m_amount, out};
+    m_amount.format(value);
+    return m_amount.view();
 }
 
 int16_t codeToInt16(std::string_view code) {
@@ -441,7 +432,8 @@ double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double Contr
 }
 
 void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::RecordTable& positions,
-                          int refColumn, int rateColumn, int plColumn) {
+                          const qv::ContractDictionary& contracts, int refColumn, int rateColumn,
+                          int plColumn) {
     errors.guardToLog(qv::kCMsgHandler, QStringLiteral("DisplayOpenPositions"), [&] {
         const bool redraw = grid.redraw();
         grid.setRedraw(false);
@@ -456,32 +448,35 @@ void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::Re
         struct Figures {
             double rate;
             double pl;
+            int decimals;
         };
         std::unordered_map<std::string, Figures> byRef;
         const int refCol = positions.columnIndex("RefNum");
+        const int contractCol = positions.columnIndex("ContractFx");
         const int rateCol = positions.columnIndex("CurrentRate");
         const int plCol = positions.columnIndex("FloatingPL");
         const size_t count = positions.recordCount();
         byRef.reserve(count);
+        qv::ContractRateFormat formats(errors, contracts);
         for (size_t i = 0; i < count; ++i) {
             // The last of two rows with one reference wins, as a scan of the whole table would.
             byRef[qv::cleanText(positions.valueAt(i, refCol).text())] = {
-                positions.valueAt(i, rateCol).number(), positions.valueAt(i, plCol).number()};
+                positions.valueAt(i, rateCol).number(), positions.valueAt(i, plCol).number(),
+                formats.decimals(qv::listcell::textOf(positions.valueAt(i, contractCol)))};
         }
 
         qv::PositionFigureText text;
-        const auto rate = [&text](double value) { return text.rate(value); };
         const auto amount = [&text](double value) { return text.amount(value); };
         grid.setRows(static_cast<int>(count) + 1);
         for (int row = 1; row < grid.rows(); ++row) {
             const QString cell = grid.cell(row, refColumn).text;
             const auto it = byRef.find(cell.trimmed().toStdString());
             if (it != byRef.end()) {
-                grid.setTextLatin1(row, rateColumn, text.rate(it->second.rate));
+                grid.setTextLatin1(row, rateColumn, text.rate(it->second.rate, it->second.decimals));
                 grid.setTextLatin1(row, plColumn, text.amount(it->second.pl));
                 continue;
             }
-            qv::reformat(grid, row, rateColumn, rate);
+            // Whose rate it is the row does not say: its rate stays as it was written.
             qv::reformat(grid, row, plColumn, amount);
         }
         grid.setRows(static_cast<int>(count) + 2);

@@ -9,7 +9,7 @@
 
 #include "market/contract_info.h"
 #include "market/fx_record.h"
-#include "market/rate_text.h"
+#include "shell/rate_text.h"
 #include "shell/record_table.h"
 
 namespace qv {
@@ -17,21 +17,21 @@ class ErrorReporter;
 class GridModel;
 class TradingTables;
 
-// The texts of a position's figures once a floating P&L pass has shown them: the current rate in
-// "0.000000" and the P&L in "#,###,###,##0.00" (a P&L that rounds to zero shows without a sign),
-// both rounded half away from zero on the figure's shortest decimal form, as NumberFormat rounds;
-// a figure that is no number shows empty. Every path that writes these figures into the open
-// position grid uses it, so a figure reads the same whichever path wrote it. Written without
-// allocating, since a pass may rewrite every row; each text lives until the next call.
+// The texts of a position's figures as every path writes them into the open position grid (a load,
+// a position added live, either refresh): the current rate in its contract's rate format and the P&L
+// as an amount, as rateText and amountText (shell/figure_text.h) write them; a P&L that rounds to
+// zero shows without a sign. Written without allocating, since a pass may rewrite every row; each
+// text lives until the next call.
 class PositionFigureText {
 public:
-    std::string_view rate(double value);
+    // decimals < 0, a contract whose format could not be had, gives the rate in its shortest form.
+    std::string_view rate(double value, int decimals);
     std::string_view amount(double value);
 
 private:
     RateText m_rate;
-    RateText m_plain;
-    char m_amount[512];
+    AmountText m_amount;
+    char m_plain[32];
 };
 
 // The pass behind CalculateFloatingPLforOpenPositions, throwing TerminalFault (a division by zero,
@@ -99,13 +99,14 @@ double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double Contr
                            std::string_view BuySellCode, std::string_view FPLConvContractFx,
                            int16_t FPLConvContractQuoteMethod, double FPLConvBidRate, double FPLConvAskRate);
 
-// Copies CurrentRate ("0.000000") and FloatingPL ("#,###,###,##0.00", both as PositionFigureText
-// writes them) of every position into the open position grid, matching grid rows to positions by the
-// reference in refColumn (trimmed, exact; one hash lookup per grid row). The grid's row count becomes
-// positions + 2 (header and blank bottom row); a grid row whose reference matches no position keeps its
-// values, re-formatted. The window finds the three column numbers from its header map. Faults go to the error
-// log.
+// Copies CurrentRate (in its contract's rate format, from contracts) and FloatingPL (an amount), both
+// as PositionFigureText writes them, of every position into the open position grid, matching grid
+// rows to positions by the reference in refColumn (trimmed, exact; one hash lookup per grid row). The
+// grid's row count becomes positions + 2 (header and blank bottom row); a grid row whose reference
+// matches no position keeps its values, the P&L re-formatted as an amount. The window finds the three
+// column numbers from its header map. Faults go to the error log.
 void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::RecordTable& positions,
-                          int refColumn, int rateColumn, int plColumn);
+                          const qv::ContractDictionary& contracts, int refColumn, int rateColumn,
+                          int plColumn);
 
 }  // namespace CMsgHandler

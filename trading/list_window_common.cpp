@@ -9,11 +9,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <cmath>
 
 #include "market/contract_info.h"
 #include "market/fixed_text.h"
-#include "market/rate_text.h"
 #include "shell/clock.h"
 #include "shell/close_box.h"
 #include "shell/code_page.h"
@@ -25,41 +23,6 @@
 namespace qv {
 
 namespace listcell {
-
-QString plainNumber(double value) {
-    if (!std::isfinite(value))
-        return {};
-    return QString::number(value, 'g', 15).toUpper();
-}
-
-QString fixed(double value, int decimals) {
-    RateText text;
-    text.format(value, decimals);
-    const std::string_view v = text.view();
-    // The format never shows "-0.0": a value that rounds to zero has no sign left.
-    if (!v.empty() && v.front() == '-' && v.find_first_not_of("-0.") == std::string_view::npos)
-        return QString::fromLatin1(v.data() + 1, static_cast<qsizetype>(v.size() - 1));
-    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
-}
-
-QString dateTime(double oleDate) {
-    // A date of 0 is no date (a good-till-cancelled order has no expiry).
-    if (oleDate == 0)
-        return {};
-    DateTimeText text;
-    text.format(oleDate);
-    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
-}
-
-QString date(double oleDate) {
-    if (!std::isfinite(oleDate) || oleDate == 0)
-        return {};
-    // The day part of an OLE date is its whole part, towards zero also before 1899.
-    DateTimeText text;
-    text.format(std::trunc(oleDate));
-    const std::string_view v = text.view().substr(0, 11);
-    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
-}
 
 QString stored(std::string_view text) {
     const size_t nul = text.find('\0');
@@ -128,8 +91,7 @@ int ContractRateFormat::decimals(std::string_view contract) {
 }
 
 QString ContractRateFormat::format(std::string_view contract, double rate) {
-    const int places = decimals(contract);
-    return places < 0 ? listcell::plainNumber(rate) : listcell::fixed(rate, places);
+    return rateText(rate, decimals(contract));
 }
 
 ListWindow::ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
@@ -193,7 +155,8 @@ SearchFrame::SearchFrame(QWidget* parent, const QString& endLabelName, bool with
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     for (QDateTimeEdit* picker : {DTStartDate, DTEndDate}) {
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        picker->setLocale(figureLocale());
+        picker->setDisplayFormat(datePickerFormat());
     }
     const int h = twipsToPixels(330);
     int x = 8;

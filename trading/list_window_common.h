@@ -19,6 +19,7 @@
 
 #include "market/ordered_dict.h"
 #include "shell/child_frame.h"
+#include "shell/figure_text.h"
 #include "shell/format.h"
 #include "shell/record_table.h"
 
@@ -56,16 +57,9 @@ struct ListWindowContext {
     const CodePage* codePage = nullptr;
 };
 
-// Cell texts of the list grids.
+// Cell texts of the list grids. Figures (lots, rates, amounts, dates) are written by figure_text.h.
 namespace listcell {
 
-// A number as the lists show numbers without a format: shortest form, up to 15 significant digits.
-QString plainNumber(double value);
-// "##0." and exactly `decimals` decimals, as NumberFormat rounds ("0.0" and "0.00" are such formats).
-QString fixed(double value, int decimals);
-// "DD/MMM/YYYY HH:MM:SS" and "DD/MMM/YYYY"; empty for a date outside the years 100 to 9999.
-QString dateTime(double oleDate);
-QString date(double oleDate);
 // A stored text as the lists show it: up to its first NUL, byte for byte.
 QString stored(std::string_view text);
 // A free text decoded in the code page when there is one, up to its first NUL.
@@ -92,8 +86,8 @@ class ContractRateFormat {
 public:
     ContractRateFormat(ErrorReporter& errors, const ContractDictionary& contracts);
 
-    // The rate in the format of the contract (NULs as blanks, trimmed); a format that cannot be had
-    // shows the rate as a plain number.
+    // The rate in the format of the contract (NULs as blanks, trimmed) through rateText; a format
+    // that cannot be had shows the rate as a plain number.
     QString format(std::string_view contract, double rate);
     int decimals(std::string_view contract);
     // Forgets what was asked: a contract may have arrived since.

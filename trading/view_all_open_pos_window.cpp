@@ -20,21 +20,6 @@ namespace PositionCol = qv::PositionCol;
 
 namespace {
 
-// A rate the row showed with `decimals` decimals before its first refresh, in the refresh's six:
-// the digits it showed with zeros added, as re-formatting the shown text gives. Shown with more
-// decimals, or as a plain number, the rate is rounded to six.
-QString sixDecimalsOf(double rate, int decimals, qv::PositionFigureText& text) {
-    constexpr int kRefreshDecimals = 6;
-    if (decimals < 0 || decimals > kRefreshDecimals) {
-        const std::string_view six = text.rate(rate);
-        return QString::fromLatin1(six.data(), static_cast<qsizetype>(six.size()));
-    }
-    const QString shown = qv::listcell::fixed(rate, decimals);
-    if (shown.isEmpty())
-        return shown;
-    return shown + QString(kRefreshDecimals - decimals, QLatin1Char('0'));
-}
-
 // The colour of a P&L as its cell shows it: red below zero, green above, the grid's own colour for a
 // figure that rounds to zero. Decided on the shown text, so a loss too small to show is not red.
 constexpr QRgb kLossRgb = qRgb(192, 0, 0);
@@ -148,12 +133,11 @@ void frmViewAllOpenPos::writeRow(int row, const COpenPosition& p, bool loading) 
     m_grid->setText(row, PositionCol::Contract, stored(p.ContractFx()));
     m_grid->setText(row, isBuy(p.BuySellCode()) ? PositionCol::BuyRate : PositionCol::SellRate,
                     m_rates.format(p.ContractFx(), p.Rate()));
-    m_grid->setText(row, PositionCol::Lots, fixed(p.Lots(), 1));
-    m_grid->setText(row, PositionCol::CurrentRate,
-                    loading ? m_rates.format(p.ContractFx(), p.CurrentRate()) : plainNumber(p.CurrentRate()));
-    showPL(m_grid->cells(), row, fixed(p.FloatingPL(), 2).toStdString());
-    m_grid->setText(row, PositionCol::TradeDate, date(p.TradeDate()));
-    m_grid->setText(row, PositionCol::ValueDate, date(p.ValueDate()));
+    m_grid->setText(row, PositionCol::Lots, qv::lotsText(p.Lots()));
+    m_grid->setText(row, PositionCol::CurrentRate, m_rates.format(p.ContractFx(), p.CurrentRate()));
+    showPL(m_grid->cells(), row, qv::amountText(p.FloatingPL()).toStdString());
+    m_grid->setText(row, PositionCol::TradeDate, qv::dateText(p.TradeDate()));
+    m_grid->setText(row, PositionCol::ValueDate, qv::dateText(p.ValueDate()));
 }
 
 // The index takes a row inserted at row 1, with what the window knows of it.
@@ -178,7 +162,7 @@ void frmViewAllOpenPos::addTopRow(const COpenPosition& p, bool loading) {
     const std::string_view reference = p.ReferenceID();
     row.info.listedReference = clean(reference.substr(0, reference.find('\0')));
     row.info.contract = stored(p.ContractFx());
-    row.info.rateDecimals = loading ? m_rates.decimals(p.ContractFx()) : -1;
+    row.info.rateDecimals = m_rates.decimals(p.ContractFx());
     row.shown = {p.CurrentRate(), p.FloatingPL(), false};
 
     m_grid->insertRow(1);
@@ -288,14 +272,14 @@ bool frmViewAllOpenPos::refreshRows() {
             if (shown.refreshed && shown.rate == rate && shown.pl == pl)
                 continue;
             const int row = m_rows.rowOfSeq(seq);
-            cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(rate));
+            cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(rate, m_info[seq].rateDecimals));
             showPL(cells, row, text.amount(pl));
             shown.rate = rate;
             shown.pl = pl;
             shown.refreshed = true;
         }
     }
-    // Rows that no position matched keep their figures, in the refresh's formats.
+    // Rows that no position matched keep their figures.
     for (const RowIndex::Seq seq : m_unrefreshed) {
         if (m_rows.isLive(seq) && !m_shown[seq].refreshed)
             showReformatted(m_rows.rowOfSeq(seq), m_info[seq], m_shown[seq], text);
@@ -308,7 +292,7 @@ void frmViewAllOpenPos::showReformatted(int row, const RowInfo& info, ShownFigur
                                         qv::PositionFigureText& text) {
     if (info.blank || shown.refreshed)
         return;
-    m_grid->setText(row, PositionCol::CurrentRate, sixDecimalsOf(shown.rate, info.rateDecimals, text));
+    m_grid->cells().setTextLatin1(row, PositionCol::CurrentRate, text.rate(shown.rate, info.rateDecimals));
     showPL(m_grid->cells(), row, text.amount(shown.pl));
     // What the cells show now is rounded: the next refresh writes them whatever the figures are.
     shown = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), true};
@@ -316,8 +300,8 @@ void frmViewAllOpenPos::showReformatted(int row, const RowInfo& info, ShownFigur
 
 // The grid no longer holds one row per position (the table was emptied and is being filled again
 // by a reload): as many rows as positions, the surplus going from the bottom or blank rows added
-// there; each row shows the figures of the position of its reference, or its own figures in the
-// refresh's formats when no position has it. The ticks of the rows that stay are kept.
+// there; each row shows the figures of the position of its reference, or its own figures when no
+// position has it. The ticks of the rows that stay are kept.
 void frmViewAllOpenPos::refreshWholeGrid() {
     qv::RecordTable& positions = m_ctx.tables.OpenPositionTable();
     const size_t count = positions.recordCount();
@@ -361,7 +345,8 @@ void frmViewAllOpenPos::refreshWholeGrid() {
             showReformatted(row, state.info, state.shown, text);
             continue;
         }
-        cells.setTextLatin1(row, PositionCol::CurrentRate, text.rate(found->second.rate));
+        cells.setTextLatin1(row, PositionCol::CurrentRate,
+                            text.rate(found->second.rate, state.info.rateDecimals));
         showPL(cells, row, text.amount(found->second.pl));
         state.shown = {found->second.rate, found->second.pl, true};
     }

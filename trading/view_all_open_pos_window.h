@@ -68,8 +68,8 @@ public:
     void Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPosition& record);
     // Message 585 after the position left OpenPositionTable: its upper grid row goes.
     void removePositionRow(const std::string& reference);
-    // DisplayOpenPositions on this grid: the current rate ("0.000000") and floating P&L
-    // ("#,###,###,##0.00") of every row from the position of its reference.
+    // DisplayOpenPositions on this grid: the current rate (its contract's rate format) and floating
+    // P&L (an amount) of every row from the position of its reference, in the texts a loaded row has.
     void DisplayOpenPositions();
 
     // The tick selection, with the row and column under the mouse.
@@ -99,14 +99,14 @@ private:
         std::string reference;    // NULs as blanks, trimmed: the key of the index and of the ticks
         QString listedReference;  // as the liquidation is told it
         QString contract;         // as the row shows it: the ticks keep to one contract
-        int rateDecimals = -1;    // the rate's decimals before the first refresh (-1: a plain number)
+        int rateDecimals = -1;    // the contract's rate decimals (-1: no format, a plain number)
         bool blank = false;       // a row the whole-grid refresh added at the bottom: it shows nothing
     };
     // ...and the figures its rate and P&L cells show, apart, since every refresh reads them.
     struct ShownFigures {
         double rate = 0;
         double pl = 0;
-        bool refreshed = false;  // the two cells are in the refresh's formats
+        bool refreshed = false;  // the two cells were written from the table since the row came
     };
     struct Row {
         RowInfo info;

@@ -14,9 +14,8 @@ namespace qv {
 
 namespace {
 
-
 QString optionalDateTime(const std::optional<double>& date) {
-    return date ? listcell::dateTime(*date) : QString();
+    return date ? dateTimeText(*date) : QString();
 }
 
 }  // namespace
@@ -102,9 +101,9 @@ void writeOrderRow(Grid& grid, int row, const OrderRowData& d, bool withClosePos
     grid.setText(row, OrderCol::Contract, stored(d.contract));
     grid.setText(row, isBuy(d.side) ? OrderCol::BuyRate : OrderCol::SellRate,
                  rates.format(d.contract, d.rate));
-    grid.setText(row, OrderCol::Lots, fixed(d.lots, 1));
+    grid.setText(row, OrderCol::Lots, lotsText(d.lots));
     grid.setText(row, OrderCol::OrderType, CAction::Act_MatchingOrderType_Order(words, d.orderType));
-    grid.setText(row, OrderCol::OrderTime, dateTime(d.orderDate));
+    grid.setText(row, OrderCol::OrderTime, dateTimeText(d.orderDate));
     grid.setText(row, OrderCol::Status, CAction::Act_MatchingOrderStatus_Order(words, d.status));
     grid.setText(row, OrderCol::OCOOrderNum, d.ocoOrderNum ? QString::number(*d.ocoOrderNum) : QString());
     grid.setText(row, OrderCol::Lock, CAction::Act_MatchingIsLock_Both(words, d.lock));
@@ -114,12 +113,12 @@ void writeOrderRow(Grid& grid, int row, const OrderRowData& d, bool withClosePos
     int col = OrderCol::ClosePosition;
     if (withClosePosition)
         grid.setText(row, col++, clean(d.closePosition));
-    grid.setText(row, col++, plainNumber(d.referenceRate));
+    grid.setText(row, col++, rates.format(d.contract, d.referenceRate));
     grid.setText(row, col++, decoded(d.acceptedBy, context.codePage));
     grid.setText(row, col++, optionalDateTime(d.priceHitDate));
     grid.setText(row, col++, decoded(d.creator, context.codePage));
-    grid.setText(row, col++, d.executionRate ? plainNumber(*d.executionRate) : QString());
-    grid.setText(row, col++, dateTime(d.lastModifiedDate));
+    grid.setText(row, col++, d.executionRate ? rates.format(d.contract, *d.executionRate) : QString());
+    grid.setText(row, col++, dateTimeText(d.lastModifiedDate));
     grid.setText(row, col, decoded(d.lastModifiedBy, context.codePage));
 }
 
@@ -154,9 +153,9 @@ frmViewOrders::frmViewOrders(const qv::ListWindowContext& context, QWidget* pare
     qv::TradingTables& tables = m_ctx.tables;
     connect(&tables, &qv::TradingTables::orderAdded, this,
             [this](qv::TradingList list, const CSTOrderRecord& record, qv::RecordOrigin origin) {
-                if (list == qv::TradingList::ActiveOrders && origin == qv::RecordOrigin::New)
-                    Act_AddOneOrderToGrid_ViewOrders(record);
-            });
+        if (list == qv::TradingList::ActiveOrders && origin == qv::RecordOrigin::New)
+            Act_AddOneOrderToGrid_ViewOrders(record);
+    });
     connect(
         &tables, &qv::TradingTables::orderStatusChanged, this,
         [this](int32_t orderNum, const std::string& rawStatus) { updateOrderStatus(orderNum, rawStatus); });
@@ -179,13 +178,12 @@ void frmViewOrders::Form_Load() {
 }
 
 void frmViewOrders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"),
-                       [&] {
-                           CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
-                           m_rows.clear();
-                           m_rates.reset();
-                           Act_LoadOrderToGrid_ViewOrders();
-                       });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+        CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
+        m_rows.clear();
+        m_rates.reset();
+        Act_LoadOrderToGrid_ViewOrders();
+    });
 }
 
 void frmViewOrders::Act_Init_ViewOrders() {
@@ -203,27 +201,26 @@ void frmViewOrders::Act_Init_ViewOrders() {
 }
 
 void frmViewOrders::Act_LoadOrderToGrid_ViewOrders() {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewOrders"),
-        [&] { qv::loadOrderTable(*m_grid, m_ctx.tables.ActiveOrderTable(), true, m_rates, m_ctx, &m_rows); });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewOrders"), [&] {
+        qv::loadOrderTable(*m_grid, m_ctx.tables.ActiveOrderTable(), true, m_rates, m_ctx, &m_rows);
+    });
 }
 
 void frmViewOrders::Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& record) {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOrderToGrid_ViewOrders"), [&] {
-            if (m_loaded) {
-                m_grid->insertRow(1);
-                m_rows.insertTop(record.OrderNum());
-                qv::writeOrderRow(*m_grid, 1, qv::OrderRowData::fromRecord(record), true, m_rates, m_ctx);
-            }
-            const qv::WordDict& w = m_ctx.words;
-            const QString body = w.G_ReturnWords(QStringLiteral("M136")) + QLatin1Char(' ') +
-                                 QString::number(record.OrderNum()) + QLatin1Char(' ') +
-                                 w.G_ReturnWords(QStringLiteral("M132")) + QStringLiteral("\r\n") +
-                                 w.G_ReturnWords(QStringLiteral("M133")) + QLatin1Char(' ') +
-                                 qv::listcell::clean(record.OrderStatus());
-            m_ctx.messages.showMessage(qv::noticeText(w, body));
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOrderToGrid_ViewOrders"), [&] {
+        if (m_loaded) {
+            m_grid->insertRow(1);
+            m_rows.insertTop(record.OrderNum());
+            qv::writeOrderRow(*m_grid, 1, qv::OrderRowData::fromRecord(record), true, m_rates, m_ctx);
+        }
+        const qv::WordDict& w = m_ctx.words;
+        const QString body = w.G_ReturnWords(QStringLiteral("M136")) + QLatin1Char(' ') +
+                             QString::number(record.OrderNum()) + QLatin1Char(' ') +
+                             w.G_ReturnWords(QStringLiteral("M132")) + QStringLiteral("\r\n") +
+                             w.G_ReturnWords(QStringLiteral("M133")) + QLatin1Char(' ') +
+                             qv::listcell::clean(record.OrderStatus());
+        m_ctx.messages.showMessage(qv::noticeText(w, body));
+    });
 }
 
 void frmViewOrders::updateOrderStatus(int32_t orderNum, const std::string& rawStatus) {

@@ -12,11 +12,6 @@
 
 namespace qv {
 
-namespace {
-
-
-}  // namespace
-
 TradeTableColumns::TradeTableColumns(const RecordTable& table)
     : tradeNum(table.columnIndex("TradeNum")),
       contract(table.columnIndex("ContractFx")),
@@ -66,20 +61,20 @@ TradeRowData TradeRowData::fromTable(const RecordTable& t, size_t at, const Trad
     return d;
 }
 
-void writeTradeRow(Grid& grid, int row, const TradeRowData& d, int lotsDecimals, ContractRateFormat& rates,
+void writeTradeRow(Grid& grid, int row, const TradeRowData& d, ContractRateFormat& rates,
                    const WordDict& words) {
     using namespace listcell;
     grid.setText(row, TradeCol::TradeNum, QString::number(d.tradeNum));
     grid.setText(row, TradeCol::Contract, stored(d.contract));
     grid.setText(row, isBuy(d.side) ? TradeCol::BuyRate : TradeCol::SellRate,
                  rates.format(d.contract, d.rate));
-    grid.setText(row, TradeCol::Lots, fixed(d.lots, lotsDecimals));
-    grid.setText(row, TradeCol::ExecutedLots, fixed(d.executedLots, lotsDecimals));
-    grid.setText(row, TradeCol::EntryTime, dateTime(d.entryDate));
+    grid.setText(row, TradeCol::Lots, lotsText(d.lots));
+    grid.setText(row, TradeCol::ExecutedLots, lotsText(d.executedLots));
+    grid.setText(row, TradeCol::EntryTime, dateTimeText(d.entryDate));
     grid.setText(row, TradeCol::Status, CAction::Act_MatchingTradeStatus_Trade(words, d.status));
     grid.setText(row, TradeCol::TradeType, CAction::Act_MatchingTradeType_Trade(words, d.tradeType));
-    grid.setText(row, TradeCol::TradeDate, date(d.tradeDate));
-    grid.setText(row, TradeCol::ValueDate, date(d.valueDate));
+    grid.setText(row, TradeCol::TradeDate, dateText(d.tradeDate));
+    grid.setText(row, TradeCol::ValueDate, dateText(d.valueDate));
     grid.setText(row, TradeCol::RelatedOrder, QString::number(d.relatedOrderNum));
 }
 
@@ -97,7 +92,7 @@ void loadTradeTable(Grid& grid, const RecordTable& table, ContractRateFormat& ra
         grid.insertRow(1);
         if (index)
             index->insertTop(trade.tradeNum);
-        writeTradeRow(grid, 1, trade, 1, rates, words);
+        writeTradeRow(grid, 1, trade, rates, words);
     }
 }
 
@@ -114,13 +109,13 @@ frmViewTraders::frmViewTraders(const qv::ListWindowContext& context, QWidget* pa
     qv::TradingTables& tables = m_ctx.tables;
     connect(&tables, &qv::TradingTables::tradeAdded, this,
             [this](qv::TradingList list, const CSTTradeRecord& record, qv::RecordOrigin origin) {
-                if (list == qv::TradingList::ActiveTrades && origin == qv::RecordOrigin::New)
-                    Act_AddOneTradeToGrid_ViewTraders(record);
-            });
+        if (list == qv::TradingList::ActiveTrades && origin == qv::RecordOrigin::New)
+            Act_AddOneTradeToGrid_ViewTraders(record);
+    });
     connect(&tables, &qv::TradingTables::tradeStatusChanged, this,
             [this](int32_t tradeNum, const std::string& rawStatus, double executedLots) {
-                updateTradeStatus(tradeNum, rawStatus, executedLots);
-            });
+        updateTradeStatus(tradeNum, rawStatus, executedLots);
+    });
 }
 
 void frmViewTraders::Form_Load() {
@@ -135,13 +130,12 @@ void frmViewTraders::Form_Load() {
 }
 
 void frmViewTraders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(),
-                       QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
-                           CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
-                           m_rows.clear();
-                           m_rates.reset();
-                           Act_LoadTradeToGrid_ViewTraders();
-                       });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+        CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
+        m_rows.clear();
+        m_rates.reset();
+        Act_LoadTradeToGrid_ViewTraders();
+    });
 }
 
 void frmViewTraders::Act_Init_ViewTraders() {
@@ -155,28 +149,27 @@ void frmViewTraders::Act_Init_ViewTraders() {
 }
 
 void frmViewTraders::Act_LoadTradeToGrid_ViewTraders() {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewTraders"),
-        [&] { qv::loadTradeTable(*m_grid, m_ctx.tables.ActiveTradeTable(), m_rates, m_ctx.words, &m_rows); });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewTraders"), [&] {
+        qv::loadTradeTable(*m_grid, m_ctx.tables.ActiveTradeTable(), m_rates, m_ctx.words, &m_rows);
+    });
 }
 
 void frmViewTraders::Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& record) {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_AddOneTradeToGrid_ViewTraders"), [&] {
-            if (m_loaded) {
-                m_grid->insertRow(1);
-                m_rows.insertTop(record.TradeNum());
-                qv::writeTradeRow(*m_grid, 1, qv::TradeRowData::fromRecord(record), 2, m_rates, m_ctx.words);
-            }
-            const qv::WordDict& w = m_ctx.words;
-            const QString body = w.G_ReturnWords(QStringLiteral("M131")) + QLatin1Char(' ') +
-                                 QString::number(record.TradeNum()) + QLatin1Char(' ') +
-                                 w.G_ReturnWords(QStringLiteral("M132")) + QStringLiteral("\r\n") +
-                                 w.G_ReturnWords(QStringLiteral("M133")) + QLatin1Char(' ') +
-                                 qv::listcell::clean(record.TradeStatus()) + QStringLiteral("  ") +
-                                 qv::listcell::decoded(qv::cleanText(record.Remarks()), m_ctx.codePage);
-            m_ctx.messages.showMessage(qv::noticeText(w, body));
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneTradeToGrid_ViewTraders"), [&] {
+        if (m_loaded) {
+            m_grid->insertRow(1);
+            m_rows.insertTop(record.TradeNum());
+            qv::writeTradeRow(*m_grid, 1, qv::TradeRowData::fromRecord(record), m_rates, m_ctx.words);
+        }
+        const qv::WordDict& w = m_ctx.words;
+        const QString body = w.G_ReturnWords(QStringLiteral("M131")) + QLatin1Char(' ') +
+                             QString::number(record.TradeNum()) + QLatin1Char(' ') +
+                             w.G_ReturnWords(QStringLiteral("M132")) + QStringLiteral("\r\n") +
+                             w.G_ReturnWords(QStringLiteral("M133")) + QLatin1Char(' ') +
+                             qv::listcell::clean(record.TradeStatus()) + QStringLiteral("  ") +
+                             qv::listcell::decoded(qv::cleanText(record.Remarks()), m_ctx.codePage);
+        m_ctx.messages.showMessage(qv::noticeText(w, body));
+    });
 }
 
 void frmViewTraders::updateTradeStatus(int32_t tradeNum, const std::string& rawStatus, double executedLots) {
@@ -186,7 +179,7 @@ void frmViewTraders::updateTradeStatus(int32_t tradeNum, const std::string& rawS
             return;
         m_grid->setText(row, qv::TradeCol::Status,
                         CAction::Act_MatchingTradeStatus_Trade(m_ctx.words, rawStatus));
-        m_grid->setText(row, qv::TradeCol::ExecutedLots, qv::listcell::fixed(executedLots, 2));
+        m_grid->setText(row, qv::TradeCol::ExecutedLots, qv::lotsText(executedLots));
         const qv::WordDict& w = m_ctx.words;
         const QString body = w.G_ReturnWords(QStringLiteral("M134")) + QLatin1Char(' ') +
                              QString::number(tradeNum) + QStringLiteral("\r\n") +

@@ -60,9 +60,9 @@ struct TradeRowData {
     static TradeRowData fromTable(const RecordTable& table, size_t position, const TradeTableColumns& cols);
 };
 
-// Fills grid row `row` from a trade; lots and executed lots with `lotsDecimals` decimals.
-void writeTradeRow(Grid& grid, int row, const TradeRowData& trade, int lotsDecimals,
-                   ContractRateFormat& rates, const WordDict& words);
+// Fills grid row `row` from a trade, the same texts whether it was loaded or came live.
+void writeTradeRow(Grid& grid, int row, const TradeRowData& trade, ContractRateFormat& rates,
+                   const WordDict& words);
 
 // One row per visible row of the table, in table order, each inserted at row 1, redraw off meanwhile.
 // The index, when given, learns each row's trade number.

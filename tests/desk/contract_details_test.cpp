@@ -74,7 +74,7 @@ TEST_F(ContractDetailsTest, EveryFieldOfTheContractItsPriceAndTheParameters) {
                                   "K034=K042",
                                   "K037=Suspended",
                                   "K043=3",
-                                  "K044=05/03/2024 12:00:00",
+                                  "K044=05/Mar/2024 12:00:00",
                                   "K040= #",
                                   "RollingPriceOutTime=8",
                                   "DayEndTime=04:00"}));

@@ -83,7 +83,7 @@ TEST_F(JournalTest, KeepsAtMostItsBoundAndItsTableFollows) {
     EXPECT_EQ(texts(small), (QStringList{"notice 5", "notice 4", "notice 3"}));
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.index(0, JournalModel::Text).data().toString(), QStringLiteral("notice 5"));
-    EXPECT_EQ(model.index(2, JournalModel::Time).data().toString(), QStringLiteral("2024-03-05 09:07:03"));
+    EXPECT_EQ(model.index(2, JournalModel::Time).data().toString(), QStringLiteral("05/Mar/2024 09:07:03"));
     EXPECT_EQ(Journal(env.clock, QString()).limit(), 10000);
 }
 

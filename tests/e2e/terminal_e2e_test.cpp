@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTest>
@@ -88,7 +89,8 @@ std::vector<std::string> keysOf(const RecordTable& table, std::string_view colum
 class TerminalAgainstDemoServer : public TerminalTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(startServerAndTerminal(demoServerArguments(7, 100), QStringLiteral("DEMO01")));
+        ASSERT_NO_FATAL_FAILURE(
+            startServerAndTerminal(demoServerArguments(7, 100), QStringLiteral("DEMO01")));
     }
 
     const MarketData& market() const { return terminal->market(); }
@@ -124,15 +126,15 @@ protected:
         const QStringList times = columnTexts(priceGrid(), PriceFeedCol::UpdateTime);
         return QTest::qWaitFor(
             [&] {
-                const Grid& grid = priceGrid();
-                for (int i = 0; i < market().ContractDict.count(); ++i) {
-                    const int row = i + 1;
-                    if (grid.text(row, PriceFeedCol::Bid) == bids[i] &&
-                        grid.text(row, PriceFeedCol::Ask) == asks[i] &&
-                        grid.text(row, PriceFeedCol::UpdateTime) == times[i])
-                        return false;
-                }
-                return true;
+            const Grid& grid = priceGrid();
+            for (int i = 0; i < market().ContractDict.count(); ++i) {
+                const int row = i + 1;
+                if (grid.text(row, PriceFeedCol::Bid) == bids[i] &&
+                    grid.text(row, PriceFeedCol::Ask) == asks[i] &&
+                    grid.text(row, PriceFeedCol::UpdateTime) == times[i])
+                    return false;
+            }
+            return true;
             },
             kWaitMs);
     }
@@ -168,17 +170,12 @@ protected:
                 keysOf(tables().OpenPositionTable(), "RefNum")};
     }
 
-    // The P&L texts by reference, once every row shows the figures of a price-driven pass (the rate
-    // in six decimals); empty before that.
+    // The P&L texts by reference, as the position grid shows them.
     std::map<QString, QString> shownFloatingPL() {
-        static const QRegularExpression sixDecimals(QStringLiteral("^\\d+\\.\\d{6}$"));
         std::map<QString, QString> shown;
         const Grid& grid = positionGrid();
-        for (int row = 1; row < grid.rows() - 1; ++row) {
-            if (!sixDecimals.match(grid.text(row, PositionCol::CurrentRate)).hasMatch())
-                return {};
+        for (int row = 1; row < grid.rows() - 1; ++row)
             shown[grid.text(row, PositionCol::RefNum).trimmed()] = grid.text(row, PositionCol::FloatingPL);
-        }
         return shown;
     }
 };
@@ -240,14 +237,15 @@ TEST_F(TerminalAgainstDemoServer, TheFloatingPLFollowsThePricesIntoTheTableAndTh
     ASSERT_NO_FATAL_FAILURE(logOnAndWaitUntilReady());
     ASSERT_FALSE(tables().OpenPositionTable().empty());
 
-    std::map<QString, QString> first;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(first = shownFloatingPL()).empty(); }, kWaitMs))
+    QSignalSpy passes(&tables(), &TradingTables::floatingPLRecalculated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.count() > 0; }, kWaitMs))
         << "the position grid never showed a price-driven refresh";
+    const std::map<QString, QString> first = shownFloatingPL();
     std::map<QString, QString> later;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            later = shownFloatingPL();
-            return !later.empty() && later != first;
+        later = shownFloatingPL();
+        return !later.empty() && later != first;
         },
         kWaitMs))
         << "the floating P&L did not move with the prices";
@@ -451,8 +449,8 @@ TEST_F(TerminalAgainstDemoServer, ViewMenuTicksFollowTheWindowsShown) {
     const auto ticked = [this](const char* name) {
         return main().menuItem(QLatin1String(name))->isChecked();
     };
-    const auto expectTicks = [&](bool trades, bool inactiveTrades, bool orders, bool inactiveOrders,
-                                 bool positions) {
+    const auto expectTicks =
+        [&](bool trades, bool inactiveTrades, bool orders, bool inactiveOrders, bool positions) {
         EXPECT_EQ(ticked("mnuActiveTrade"), trades);
         EXPECT_EQ(ticked("mnuInactiveTrade"), inactiveTrades);
         EXPECT_EQ(ticked("mnuActiveOrder"), orders);

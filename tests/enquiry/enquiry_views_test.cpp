@@ -21,35 +21,6 @@ using testing::EnquiryEnv;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(EnquiryFormats, AmountsHaveThousandsSeparatorsTwoDecimalsAndALeadingMinus) {
-    const struct {
-        double value;
-        const char* shown;
-    } cases[] = {
-        {-1234.5, "-1,234.50"},
-        {0.0, "0.00"},
-        {-0.004, "0.00"},  // rounds to zero: no sign left to show
-        {100.0, "100.00"},
-        {999.995, "1,000.00"},
-        {1234567.891, "1,234,567.89"},
-        {-12345678.0, "-12,345,678.00"},
-        {1e20, "100,000,000,000,000,000,000.00"},
-        {kNaN, ""},
-        {std::numeric_limits<double>::infinity(), ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(enquiry::amountText(c.value).toStdString(), c.shown);
-    }
-}
-
-TEST(EnquiryFormats, LotsHaveOneDecimal) {
-    EXPECT_EQ(enquiry::lotsText(0.0), QStringLiteral("0.0"));
-    EXPECT_EQ(enquiry::lotsText(-3.0), QStringLiteral("-3.0"));
-    EXPECT_EQ(enquiry::lotsText(12.25), QStringLiteral("12.3"));
-    EXPECT_EQ(enquiry::lotsText(kNaN), QString());
-}
-
 TEST(EnquiryFormats, DatesAreReadFromTheFirstEightCharactersOnly) {
     const struct {
         std::string field;

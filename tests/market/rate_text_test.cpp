@@ -5,7 +5,7 @@
 #include <string>
 
 #include "market/fixed_text.h"
-#include "market/rate_text.h"
+#include "shell/rate_text.h"
 
 using namespace qv;
 

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/terminal.h"
-#include "market/rate_text.h"
+#include "shell/rate_text.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv {

@@ -94,14 +94,17 @@ TEST_F(OpenPositionWindow, LoadedRowsNewestOnTopWithCentredPictures) {
     EXPECT_EQ(grid().pictureAlignment(1, PositionCol::CloseByOrder), Qt::AlignCenter);
 }
 
-TEST_F(OpenPositionWindow, AddedPositionGoesOnTopWithThePlainCurrentRate) {
-    addListed(position("R1", "EURUSD", "B", 2, 1.25));
+// A position added live shows its figures as a loaded one does.
+TEST_F(OpenPositionWindow, AddedPositionGoesOnTopInTheFormatsOfALoadedOne) {
+    addListed(position("R1", "EURUSD", "B", 2, 1.25, 1.23456789, 1234.5));
     load();
-    addNew(position("R2", "EURUSD", "S", 1, 1.25, 1.23456789, 5));
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.2346");
+    EXPECT_EQ(grid().text(1, PositionCol::FloatingPL), "1,234.50");
+    addNew(position("R2", "EURUSD", "S", 1, 1.25, 1.23456789, 1234.5));
     ASSERT_EQ(grid().rows(), 4);
     EXPECT_EQ(refsFromTop(), QStringList({"R2", "R1"}));
-    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.23456789");
-    EXPECT_EQ(grid().text(1, PositionCol::FloatingPL), "5.00");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.2346");
+    EXPECT_EQ(grid().text(1, PositionCol::FloatingPL), "1,234.50");
     EXPECT_EQ(grid().text(1, PositionCol::Lots), "1.0");
     EXPECT_NE(grid().pictureAlignment(1, PositionCol::CloseByDeal), Qt::AlignCenter);
 
@@ -127,7 +130,8 @@ TEST_F(OpenPositionWindow, RemovalTakesTheUpperRowOfItsReference) {
     EXPECT_EQ(grid().rows(), 3);
 }
 
-TEST_F(OpenPositionWindow, PassWritesCurrentRateAndProfitInTheRefreshFormats) {
+// After a price refresh the current rate keeps its contract's decimals, as the price window shows it.
+TEST_F(OpenPositionWindow, PassWritesCurrentRateInTheContractsDecimalsAndTheProfitAsAnAmount) {
     price("EURUSD", 1.2550, 1.2552);
     addListed(position("R1", "EURUSD", "B", 2, 1.25));
     addListed(position("R2", "EURUSD", "S", 2, 1.25));
@@ -136,12 +140,13 @@ TEST_F(OpenPositionWindow, PassWritesCurrentRateAndProfitInTheRefreshFormats) {
     addNew(position("R4", "USDJPY", "B", 1, 150, 150.5, 1234.5));  // no price: the pass leaves it
     price("GBPUSD", 1.4938271605, 1.5);
     pass();
-    EXPECT_EQ(grid().text(4, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(4, PositionCol::CurrentRate), "1.2550");
     EXPECT_EQ(grid().text(4, PositionCol::FloatingPL), "1,000.00");
-    EXPECT_EQ(grid().text(3, PositionCol::CurrentRate), "1.255200");
+    EXPECT_EQ(grid().text(3, PositionCol::CurrentRate), "1.2552");
     EXPECT_EQ(grid().text(3, PositionCol::FloatingPL), "-1,040.00");
+    EXPECT_EQ(grid().text(2, PositionCol::CurrentRate), "1.49383");
     EXPECT_EQ(grid().text(2, PositionCol::FloatingPL), "1,234,567,901.25");
-    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "150.500000");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "150.50");
     EXPECT_EQ(grid().text(1, PositionCol::FloatingPL), "1,234.50");
 
     // The next price moves one position; the others keep their texts.
@@ -209,7 +214,7 @@ TEST_F(OpenPositionWindow, PassOnAGridOutOfStepSizesItToTheTable) {
     pass();
     EXPECT_EQ(grid().rows(), 4);
     EXPECT_EQ(grid().text(1, PositionCol::RefNum).trimmed(), "R1");  // kept, its figures re-formatted
-    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "0.000000");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "0.0000");
 
     window->clearAndRefill();
     EXPECT_EQ(refsFromTop(), QStringList({"R8", "R7"}));
@@ -224,10 +229,10 @@ TEST_F(OpenPositionWindow, BothRefreshPathsShowAFigureInTheSameText) {
         const char* rateText;
         const char* plText;
     } cases[] = {
-        {1.0000005, 1.005, "1.000001", "1.01"},  // halves round up as they read
+        {1.00005, 1.005, "1.0001", "1.01"},  // halves round up as they read
         {kNaN, kNaN, "", ""},
-        {2.5, -0.004, "2.500000", "0.00"},
-        {150.125, 1234567.125, "150.125000", "1,234,567.13"},
+        {2.5, -0.004, "2.5000", "0.00"},
+        {150.125, 1234567.125, "150.1250", "1,234,567.13"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plText);
@@ -383,9 +388,9 @@ TEST_F(OpenPositionWindow, TheWindowGoesByItsOwnStateNotByWhatTheCellsShow) {
     grid().setText(1, PositionCol::CurrentRate, "not a number");
 
     pass();
-    EXPECT_EQ(grid().text(2, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(2, PositionCol::CurrentRate), "1.2550");
     EXPECT_EQ(grid().text(2, PositionCol::FloatingPL), "1,000.00");
-    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.255000");
+    EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "1.2550");
     EXPECT_EQ(grid().text(1, PositionCol::Contract).trimmed(), "EURUSD");
     EXPECT_TRUE(window->isTicked(2));
     EXPECT_EQ(window->tickCount(), 1);

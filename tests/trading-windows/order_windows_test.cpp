@@ -63,11 +63,11 @@ TEST_F(ActiveOrdersWindow, RowShowsEveryColumnAsLoaded) {
                                                 "S162",
                                                 "08/Mar/2024 00:00:00",
                                                 "R77",
-                                                "1.25",
-                                                "dealer1",
+                                                "1.25000",  // reference and execution rates as the
+                                                "dealer1",  // order's rate: the contract's decimals
                                                 "05/Mar/2024 00:00:00",
                                                 QString("client").leftJustified(50),
-                                                "0",
+                                                "0.00000",
                                                 "05/Mar/2024 09:07:03",
                                                 QString("dealer2").leftJustified(20)}));
 }
@@ -169,8 +169,8 @@ TEST_F(InactiveOrdersWindow, ListCompleteDrawsRowsWithoutTheClosePositionColumn)
               QStringList({"8", "EURUSD    ", "1.1000", "", "1.0", "S159", "05/Mar/2024 09:07:03", "S149",
                            "0", "S167", "S162", "08/Mar/2024 00:00:00"}));
     EXPECT_EQ(row.mid(12),
-              QStringList({"1.25", "dealer1", "05/Mar/2024 00:00:00", QString("client").leftJustified(50),
-                           "0", "05/Mar/2024 09:07:03", QString("dealer2").leftJustified(20)}));
+              QStringList({"1.2500", "dealer1", "05/Mar/2024 00:00:00", QString("client").leftJustified(50),
+                           "0.0000", "05/Mar/2024 09:07:03", QString("dealer2").leftJustified(20)}));
 }
 
 TEST_F(InactiveOrdersWindow, SearchSends1440WithoutComparingTheDates) {

@@ -4,6 +4,7 @@
 
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "list_window_test_support.h"
 #include "shell/units.h"
+#include "trading/view_inactive_orders_window.h"
 #include "trading/view_inactive_traders_window.h"
 #include "trading/view_traders_window.h"
 
@@ -88,24 +90,24 @@ TEST_F(ActiveTradesWindow, RowCellsFollowSideContractFormatAndCodeWords) {
     EXPECT_EQ(grid().text(1, TradeCol::Status), "Odd");
 }
 
-TEST_F(ActiveTradesWindow, NewTradeGoesOnTopWithTwoDecimalsAndANotice) {
-    addListed(trade(1, "EURUSD", "B", 1, 1.2345));
+// A trade added live shows its lots as a loaded one does: the same text before and after a reload.
+TEST_F(ActiveTradesWindow, NewTradeGoesOnTopWithTheLotsOfALoadedTradeAndANotice) {
+    addListed(trade(1, "EURUSD", "B", 2.25, 1.2345));
     load();
-    CSTTradeRecord t = trade(2, "EURUSD", "S", 1, 1.2346, std::string("Executed\0\0", 10));
+    CSTTradeRecord t = trade(2, "EURUSD", "S", 2.25, 1.2346, std::string("Executed\0\0", 10));
     t.setRemarks(std::string("  by phone\0\0", 12));
     addNew(t);
     ASSERT_EQ(grid().rows(), 4);
     EXPECT_EQ(grid().text(1, TradeCol::TradeNum), "2");
-    EXPECT_EQ(grid().text(1, TradeCol::Lots), "1.00");
-    EXPECT_EQ(grid().text(1, TradeCol::ExecutedLots), "1.00");
-    EXPECT_EQ(grid().text(2, TradeCol::Lots), "1.0");
+    const QStringList live{grid().text(1, TradeCol::Lots), grid().text(1, TradeCol::ExecutedLots)};
+    EXPECT_EQ(live, QStringList({"2.3", "2.3"}));
+    EXPECT_EQ(grid().text(2, TradeCol::Lots), "2.3");
     EXPECT_EQ(env.messages.text(), "Server Message\r\nM131 2 M132\r\nM133 Executed  by phone");
     EXPECT_TRUE(env.messages.isShown());
 
-    // Reloading shows the same trade with one decimal.
     window->clearAndRefill();
     EXPECT_EQ(grid().text(1, TradeCol::TradeNum), "2");
-    EXPECT_EQ(grid().text(1, TradeCol::Lots), "1.0");
+    EXPECT_EQ(QStringList({grid().text(1, TradeCol::Lots), grid().text(1, TradeCol::ExecutedLots)}), live);
 }
 
 TEST_F(ActiveTradesWindow, ListedAndInactiveTradesDoNotTouchTheGrid) {
@@ -133,7 +135,7 @@ TEST_F(ActiveTradesWindow, StatusChangeRewritesOnlyStatusAndExecutedLotsOfTheUpp
     env.tables.updateTradeStatus(env.errors, update);
 
     upper[TradeCol::Status] = "S155";
-    upper[TradeCol::ExecutedLots] = "2.50";
+    upper[TradeCol::ExecutedLots] = "2.5";  // as a loaded trade shows it
     EXPECT_EQ(rowTexts(grid(), 1), upper);
     EXPECT_EQ(rowTexts(grid(), 2), middle);
     EXPECT_EQ(rowTexts(grid(), 3), lower);
@@ -251,6 +253,24 @@ TEST_F(InactiveTradesWindow, DatePickersStartOnTheFirstOfTheMonthWithinSixtyDays
     EXPECT_EQ(window.gridViewInactiveTraders()->rows(), 2);
     EXPECT_EQ(window.gridViewInactiveTraders()->colWidthTwips(0), 1300);
     EXPECT_EQ(window.findChild<QPushButton*>("btnSearch")->text(), "I061");
+}
+
+// The pickers show a day as the lists do, with English month names whatever the system's language.
+TEST(InactiveListPickers, ShowTheDayAsTheListsDo) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WindowEnv env;
+    frmViewInactiveTraders trades(env.context());
+    frmViewInactiveOrders orders(env.context());
+    QLocale::setDefault(before);
+    trades.Form_Load();
+    orders.Form_Load();
+    const QDateTime day(QDate(2024, 3, 4), QTime(9, 7, 3));
+    for (QDateTimeEdit* picker :
+         {trades.DTStartDate(), trades.DTEndDate(), orders.DTStartDate(), orders.DTEndDate()}) {
+        picker->setDateTime(day);
+        EXPECT_EQ(picker->text(), QStringLiteral("04/Mar/2024")) << picker->objectName().toStdString();
+    }
 }
 
 TEST_F(InactiveTradesWindow, StartAfterEndShowsTheWordAndSendsNothing) {

@@ -86,7 +86,7 @@ TEST(CodeToInt16Test, ReadsWholeNumbersAndRefusesTheRest) {
 class FloatingPLPassTest : public ::testing::Test {
 protected:
     FloatingPLPassTest() {
-        addContract("EURUSD", "1", "1", 100000);
+        addContract("EURUSD", "1", "1", 100000, 4);
         addContract("USDJPY", "2", "2", 100000);
         addContract("BADCCY", "X", "1", 100000);
         addRate("EURUSD", 1.2550, 1.2552);
@@ -95,8 +95,10 @@ protected:
         addRate("NOCONTR", 2, 2);  // priced but not in ContractDict
     }
 
-    void addContract(std::string_view code, std::string_view tcy, std::string_view notation, double size) {
+    void addContract(std::string_view code, std::string_view tcy, std::string_view notation, double size,
+                     int decimals = 0) {
         CContractInfo c;
+        c.setDecimalPlace(decimals);
         c.setContractFx(code);
         c.setTradingCCY(tcy);
         c.setRateDisplayNotationCode(notation);
@@ -407,14 +409,14 @@ TEST_F(FloatingPLPassTest, DisplayCopiesFiguresToTheGridRowOfEachReference) {
         grid.setText(i + 1, 2, QStringLiteral("9"));
         grid.setText(i + 1, 3, QStringLiteral("12345.678"));
     }
-    CMsgHandler::DisplayOpenPositions(env.errors, grid, positions(), 1, 2, 3);
+    CMsgHandler::DisplayOpenPositions(env.errors, grid, positions(), contracts, 1, 2, 3);
 
-    EXPECT_EQ(grid.rows(), 5);  // header, three positions, blank bottom row
-    EXPECT_EQ(grid.cell(1, 2).text, "2.000000");
+    EXPECT_EQ(grid.rows(), 5);                  // header, three positions, blank bottom row
+    EXPECT_EQ(grid.cell(1, 2).text, "2.0000");  // the contract's four decimals
     EXPECT_EQ(grid.cell(1, 3).text, "0.00");
-    EXPECT_EQ(grid.cell(2, 2).text, "1.500000");
+    EXPECT_EQ(grid.cell(2, 2).text, "1.5000");
     EXPECT_EQ(grid.cell(2, 3).text, "-2,000,000.13");
-    EXPECT_EQ(grid.cell(3, 2).text, "9.000000");  // no such position: its own values re-formatted
+    EXPECT_EQ(grid.cell(3, 2).text, "9");  // no such position: its rate kept, its P&L re-formatted
     EXPECT_EQ(grid.cell(3, 3).text, "12,345.68");
     EXPECT_TRUE(grid.redraw());
     EXPECT_TRUE(env.boxes.shown().empty());

@@ -1,4 +1,4 @@
-#include "market/rate_text.h"
+#include "shell/rate_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -114,6 +114,26 @@ void RateText::format(double value, int decimals) {
     put('.');
     for (size_t i = intLen; i < n; ++i)
         put(digits[i]);
+}
+
+void AmountText::format(double value) {
+    m_size = 0;
+    m_plain.format(value, 2);
+    const std::string_view digits = m_plain.view();
+    if (digits.empty())
+        return;
+    // RateText never signs a zero, so a minus here stands before a figure that shows.
+    const size_t start = digits[0] == '-' ? 1 : 0;
+    if (start == 1)
+        m_chars[m_size++] = '-';
+    const size_t intEnd = digits.find('.');
+    for (size_t i = start; i < intEnd; ++i) {
+        if (i > start && (intEnd - i) % 3 == 0)
+            m_chars[m_size++] = ',';
+        m_chars[m_size++] = digits[i];
+    }
+    for (size_t i = intEnd; i < digits.size(); ++i)
+        m_chars[m_size++] = digits[i];
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// The texts of the price path, written into caller-owned buffers so a price update allocates
-// nothing: a rate in the "##0." + decimals format, and the update time as "DD/MMM/YYYY HH:MM:SS".
-// Used by the price update and the price window; the deal and order windows receive these texts.
+// The figure texts written into caller-owned buffers, so a price update or a floating P&L pass
+// allocates nothing: a rate in the "##0." + decimals format, an amount in "#,##0.00" and a date and
+// time as "DD/MMM/YYYY HH:MM:SS". The price path uses them directly; every other window reaches
+// them through figure_text.h.
 #pragma once
 
 #include <array>
@@ -35,6 +36,19 @@ private:
     // each of a price update's six rates cost more than formatting them.
     std::array<char, 352> m_chars;
     size_t m_begin = 0;
+    size_t m_size = 0;
+};
+
+// "#,##0.00": thousands separators, two decimals, a leading minus; a value that rounds to zero shows
+// "0.00" without a sign. A NaN or an infinity gives the empty text.
+class AmountText {
+public:
+    void format(double value);
+    std::string_view view() const { return {m_chars.data(), m_size}; }
+
+private:
+    RateText m_plain;
+    std::array<char, 480> m_chars;
     size_t m_size = 0;
 };
 
