@@ -22,8 +22,7 @@ QFont arialBold(double points) {
 
 class HostFiller : public QObject {
 public:
-    HostFiller(QWidget* screen, const QSize& designSize)
-        : QObject(screen), m_screen(screen), m_design(designSize) {
+    explicit HostFiller(QWidget* screen) : QObject(screen), m_screen(screen) {
         screen->parentWidget()->installEventFilter(this);
         fit();
     }
@@ -36,12 +35,11 @@ protected:
     }
 
 private:
-    void fit() {
-        m_screen->setGeometry(QRect(QPoint(0, 0), m_design.expandedTo(m_screen->parentWidget()->size())));
-    }
+    // The host's whole area, no more: a screen laid out for a designed size larger than a small
+    // host (a small screen, a large scale factor) would have its controls cut at the host's edge.
+    void fit() { m_screen->setGeometry(QRect(QPoint(0, 0), m_screen->parentWidget()->size())); }
 
     QWidget* m_screen;
-    QSize m_design;
 };
 
 }  // namespace
@@ -51,7 +49,7 @@ void qv::fillHost(QWidget* screen, const QSize& designSize) {
         screen->resize(designSize);
         return;
     }
-    new HostFiller(screen, designSize);  // owned by the screen
+    new HostFiller(screen);  // owned by the screen
 }
 
 frmLoading::frmLoading(const QString& title, QWidget* parent) : QWidget(parent) {

@@ -34,8 +34,8 @@ private:
 
 namespace qv {
 
-// Keeps a full-area screen (the loading screen, the log-on dialog) covering its parent from the
-// top-left corner as the main window is resized, never smaller than its design size.
+// Keeps a full-area screen (the loading screen, the log-on dialog) covering exactly its parent from
+// the top-left corner as the main window is resized; without a parent it takes its design size.
 void fillHost(QWidget* screen, const QSize& designSize);
 
 class LoadingWindow : public QObject {

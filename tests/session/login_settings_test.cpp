@@ -266,3 +266,23 @@ TEST_F(LogOnDialog, NothingIsClippedAtTheDesignSize) {
 
 }  // namespace
 }  // namespace qv::testing
+
+// On a small screen (or a large scale factor) the log-on screen fits the area it covers, so its
+// boxes and buttons stay wholly in sight instead of being laid out for the designed size and cut.
+TEST(LogOnScreen, FitsASmallAreaWithEveryControlInSight) {
+    QWidget host;
+    host.resize(680, 480);
+    frmLogin login(QString(), &host);
+    host.show();
+    login.Form_Load(QStringLiteral("DEMO01"), QStringLiteral("D"));
+    login.showDialog();
+    QTest::qWait(1);
+    EXPECT_EQ(login.geometry(), host.rect());
+    for (const char* name : {"txtUserName", "txtPassword", "optEng", "optTB", "cmdOK", "cmdCancel", "cmdLink"}) {
+        const auto* control = login.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        const QRect place(control->mapTo(&host, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(host.rect().contains(place)) << name << " at " << place.x() << "," << place.y() << " "
+                                                 << place.width() << "x" << place.height();
+    }
+}
