@@ -121,9 +121,12 @@ void SessionController::registerMessages(MessageDispatcher& dispatcher) {
     });
     dispatcher.on(msg::ParamStart, [this](const FieldReader&) { m_state.SystemParamDict.clear(); });
     dispatcher.on(msg::ParamRecord, [this](const FieldReader& body) { onSystemParameter(body); });
-    dispatcher.on(msg::ParamEnd, [this](const FieldReader&) { m_socket.sendEmpty(kActiveTradeRecoveryRequest); });
-    dispatcher.on(msg::ActiveTradeEnd, [this](const FieldReader&) { m_socket.sendEmpty(kActiveOrderRecoveryRequest); });
-    dispatcher.on(msg::ActiveOrderEnd, [this](const FieldReader&) { m_socket.sendEmpty(kOpenPositionsRecoveryRequest); });
+    dispatcher.on(msg::ParamEnd,
+                  [this](const FieldReader&) { m_socket.sendEmpty(kActiveTradeRecoveryRequest); });
+    dispatcher.on(msg::ActiveTradeEnd,
+                  [this](const FieldReader&) { m_socket.sendEmpty(kActiveOrderRecoveryRequest); });
+    dispatcher.on(msg::ActiveOrderEnd,
+                  [this](const FieldReader&) { m_socket.sendEmpty(kOpenPositionsRecoveryRequest); });
     dispatcher.on(msg::PositionEnd, [this](const FieldReader&) {
         if (reloadShortcut())
             Act_InitTypeOneEnd_ReConnect();
@@ -232,10 +235,16 @@ void SessionController::TmrLogin_Timer() {
     m_errors.guard(frmLoginScope(), QStringLiteral("TmrLogin_Timer"), [&] {
         m_login.TmrLogin().stop();
         if (!m_state.LoggedOn) {
-            m_errors.boxes().show(m_words.wordOr(
+            const QString said = m_words.wordOr(
                 QStringLiteral("L017"),
-                QStringLiteral("Server cannot be connected right now, please try again later.")));
+                QStringLiteral("Server cannot be connected right now, please try again later."));
             abandonLogOn();
+            // Back to the dialog for another try, as after a refusal, with the password kept: it
+            // was never refused.
+            emit menuCheckedChanged(kMnuLogin, true);
+            Act_MidiLoadAllowMenu_Main();
+            m_login.showLogonFailure(said);
+            m_errors.boxes().show(said);
         }
     });
 }
@@ -283,7 +292,8 @@ void SessionController::proxyAccepted() {
 void SessionController::Winsock1_Error(int code, const QString& description) {
     if (code != SocketErrorCode::kConnectionAborted && code != SocketErrorCode::kConnectionReset)
         return;
-    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"), [&] { connectionLost(code, description); });
+    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"),
+                   [&] { connectionLost(code, description); });
 }
 
 void SessionController::connectionLost(int code, const QString& description) {

@@ -105,6 +105,24 @@ TEST_F(SessionChain, RefusedLogOnClosesTheSocketAndSaysLogonFailed) {
     EXPECT_EQ(state.UserPassword, QStringLiteral("right"));
 }
 
+// A log-on the server never answers in time brings the dialog back as a refused one does, with the
+// time-out's words in it and the password kept (it was never refused), ready for Enter.
+TEST_F(SessionChain, ALogOnThatTimesOutBringsTheDialogBack) {
+    logOnAndConnect();
+    session->TmrLogin_Timer();
+    const QString said = QStringLiteral("Server cannot be connected right now, please try again later.");
+    EXPECT_EQ(boxes.lastText(), said);
+    EXPECT_EQ(socket.state(), ClientSocket::State::Closed);
+    EXPECT_EQ(menu, MenuState::LoggedOff);
+    EXPECT_FALSE(login.isHidden());
+    EXPECT_EQ(login.userName(), QStringLiteral("DEMO01"));
+    EXPECT_FALSE(login.password().isEmpty());
+    const auto* failure = login.findChild<QLabel*>(QStringLiteral("lblLogonFailure"));
+    ASSERT_NE(failure, nullptr);
+    EXPECT_FALSE(failure->isHidden());
+    EXPECT_EQ(failure->text(), said);
+}
+
 TEST_F(SessionChain, SystemParametersAreAddedReplacedAndCleared) {
     const auto parameter = [](const char* name, const char* value) {
         std::vector<uint8_t> body(50, 0);
