@@ -1,6 +1,9 @@
 #include "shell/qt_message_box.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -22,6 +25,21 @@ QWidget* concernedWindow(QWidget* parent) {
         area && area->activeSubWindow() && area->activeSubWindow()->isVisible())
         return area->activeSubWindow();
     return parent;
+}
+
+// Widens a box to kMinimumWidth and to its title's width plus the frame's buttons: a spacer across
+// the bottom of the box's own grid, which its layout then respects.
+void keepTitleInSight(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int title = box.fontMetrics().horizontalAdvance(box.windowTitle());
+    const int width =
+        std::max(QtMessageBoxService::kMinimumWidth, title + QtMessageBoxService::kFrameButtonsAllowance);
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 // Centred on the window it concerns, within that window's screen.
@@ -76,6 +94,7 @@ void QtMessageBoxService::show(const QString& text, const QString& title, Icon i
     box->setObjectName(QStringLiteral("messageBox"));
     if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok && m_words)
         ok->setText(m_words->wordOr(QStringLiteral("B008"), ok->text()));
+    keepTitleInSight(*box);
     m_open.insert(key, box);
     QWidget* concerned = concernedWindow(m_parent);
     keepInFrontAfter(*box, concerned);

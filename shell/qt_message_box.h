@@ -18,6 +18,11 @@ class WordDict;
 // Window-modal boxes opened with QMessageBox::open(): they do not block the caller.
 class QtMessageBoxService : public MessageBoxService {
 public:
+    // A box is at least this wide, and wide enough for its title beside the frame's own buttons
+    // (the allowance), so a short text ("Logon Failed") never leaves the title cut to nothing.
+    static constexpr int kMinimumWidth = 280;
+    static constexpr int kFrameButtonsAllowance = 120;
+
     explicit QtMessageBoxService(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
     // The words of the boxes' button; without them, or without its word, the button keeps Qt's own.

@@ -79,6 +79,18 @@ TEST_F(QtMessageBoxes, TheButtonSpeaksTheWords) {
     EXPECT_EQ(open().back()->button(QMessageBox::Ok)->text().toStdString(), "确定");
 }
 
+// A box with a short text is still wide enough for its title beside the frame's buttons, so the
+// window manager does not cut the title to nothing.
+TEST_F(QtMessageBoxes, AShortTextStillShowsTheTitle) {
+    boxes.show(QStringLiteral("Logon Failed"), QStringLiteral("Quorvane"));
+    ASSERT_EQ(open().size(), 1);
+    QMessageBox* box = open().back();
+    box->adjustSize();
+    const int title = box->fontMetrics().horizontalAdvance(box->windowTitle());
+    EXPECT_GE(box->width(), title + QtMessageBoxService::kFrameButtonsAllowance) << box->width();
+    EXPECT_GE(box->width(), QtMessageBoxService::kMinimumWidth) << box->width();
+}
+
 TEST_F(QtMessageBoxes, ErrorBoxesOfOneRoutineAreOneBoxShowingTheLatestTime) {
     const ErrorScope global = ErrorScope::global();
     errors.report(global, QStringLiteral("AnalyzeData"), QStringLiteral("short body"),
