@@ -1,20 +1,12 @@
 #include "field_codec.h"
 
+#include "protocol/civil_date.h"
+
 #include <algorithm>
 
 namespace qv {
 
 namespace {
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-long daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 constexpr long kOleEpochFromUnixDays = -25569;  // 1899-12-30 relative to 1970-01-01
 
