@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iterator>
+
+#include "session/connection_settings.h"
 
 namespace qv {
 
@@ -94,6 +99,17 @@ bool DemoRun::waitForPort(QString& error) {
     return false;
 }
 
+// The language the user last logged on in, so the demo run starts in it too: one of the language
+// files by name, or nothing for a missing or unknown value (the run then starts in English).
+QString DemoRun::userLanguage(const ProgramFolder& userFolder) {
+    const QSettings userLogin(userFolder.file(QStringLiteral("login.txt")), QSettings::IniFormat);
+    const QString name = userLogin.value(QStringLiteral("ClientLogon/LanguageFileName")).toString().trimmed();
+    const auto& known = LoginFile::kLanguageFiles;
+    const bool isKnown = std::any_of(std::begin(known), std::end(known),
+                                     [&](const char* file) { return name == QLatin1String(file); });
+    return isKnown ? name : QString();
+}
+
 bool DemoRun::prepareFolder(const ProgramFolder& userFolder, QString& error) const {
     const ProgramFolder run = folder();
     for (const QString& sub : {QStringLiteral("lang"), QStringLiteral("IMG")}) {
@@ -104,10 +120,12 @@ bool DemoRun::prepareFolder(const ProgramFolder& userFolder, QString& error) con
         }
     }
     QFile login(run.file(QStringLiteral("login.txt")));
-    const QByteArray text = "[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=" +
-                            QByteArray::number(m_port) +
-                            "\r\nConnectThruProxy=0\r\nProxyConnectionName=QZ\r\n[ClientLogon]\r\nLogon=" +
-                            QByteArray(kDemoAccount) + "\r\n";
+    QByteArray text = "[ConnectSite]\r\nLast=D\r\n[DemoConnectionSettings]\r\nHost=127.0.0.1\r\nPort=" +
+                      QByteArray::number(m_port) +
+                      "\r\nConnectThruProxy=0\r\nProxyConnectionName=QZ\r\n[ClientLogon]\r\nLogon=" +
+                      QByteArray(kDemoAccount) + "\r\n";
+    if (const QString language = userLanguage(userFolder); !language.isEmpty())
+        text += "LanguageFileName=" + language.toLatin1() + "\r\n";
     if (!login.open(QIODevice::WriteOnly) || login.write(text) != text.size()) {
         error = QStringLiteral("cannot write the demo run's login.txt");
         return false;

@@ -31,6 +31,9 @@ public:
     ProgramFolder folder() const { return ProgramFolder(m_folder.path()); }
     quint16 port() const { return m_port; }
 
+    // The language file the user last logged on with, when it is one of the terminal's; else empty.
+    static QString userLanguage(const ProgramFolder& userFolder);
+
     // The demo server's program beside this one's, or an empty text when there is none.
     static QString serverBesideProgram(const QString& programFolder);
 

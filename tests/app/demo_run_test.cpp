@@ -3,8 +3,10 @@
 // log-on that loads, and the server gone with the run.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/demo_run.h"
@@ -39,6 +41,34 @@ TEST(DemoRun, PointsTheTerminalAtItsOwnServerAndStopsItAtTheEnd) {
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(late.waitForConnected(2000)) << "the demo server outlived the run";
+}
+
+// The demo run speaks the language the user last chose; a value that names no language file of the
+// terminal's (a path, a damaged file) gives none, so the run starts in English.
+TEST(DemoRun, StartsInTheUsersLastLanguage) {
+    struct Case {
+        QByteArray login;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"[ClientLogon]\r\nLogon=C1\r\nLanguageFileName=DefinChi.dat\r\n", QStringLiteral("DefinChi.dat")},
+        {"[ClientLogon]\r\nLanguageFileName= DefinTB.dat \r\n", QStringLiteral("DefinTB.dat")},
+        {"[ClientLogon]\r\nLanguageFileName=../../etc/passwd\r\n", QString()},
+        {"[ClientLogon]\r\nLogon=C1\r\n", QString()},
+        {"\x01\x02 not a settings file", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("login.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.login);
+        file.close();
+        EXPECT_EQ(DemoRun::userLanguage(ProgramFolder(dir.path())), c.expected);
+    }
+    QTemporaryDir empty;
+    EXPECT_EQ(DemoRun::userLanguage(ProgramFolder(empty.path())), QString());
 }
 
 }  // namespace
