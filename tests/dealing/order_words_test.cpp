@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "order_fixture.h"
+#include "tests/common/shipped_words.h"
 
 namespace qv::testing {
 namespace {
@@ -11,9 +12,7 @@ namespace {
 class OrderWords : public OrderFixture {
 protected:
     void SetUp() override {
-        const QString folder = QStringLiteral(QV_SOURCE_DIR "/assets/lang");
-        const QString file = QStringLiteral("DefinChi.dat");
-        words.Act_ReadFile_Lang(folder, folder + u'/' + file, CodePage::forLanguageFile(file));
+        qv::testing::readShippedWords(words);
         ASSERT_GT(words.count(), 0);
     }
 };

@@ -9,6 +9,7 @@
 
 #include "ratemon_fixture.h"
 #include "shell/word_dict.h"
+#include "tests/common/shipped_words.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -18,9 +19,7 @@ namespace {
 class RateMonWords : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString folder = QStringLiteral(QV_SOURCE_DIR "/assets/lang");
-        const QString file = QStringLiteral("DefinChi.dat");
-        words.Act_ReadFile_Lang(folder, folder + u'/' + file, CodePage::forLanguageFile(file));
+        qv::testing::readShippedWords(words);
         ASSERT_GT(words.count(), 0);
         env.monitor.setWords(&words);
         env.snapshot(
