@@ -8,8 +8,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <algorithm>
-#include <iterator>
 
 #include "session/connection_settings.h"
 
@@ -104,10 +102,7 @@ bool DemoRun::waitForPort(QString& error) {
 QString DemoRun::userLanguage(const ProgramFolder& userFolder) {
     const QSettings userLogin(userFolder.file(QStringLiteral("login.txt")), QSettings::IniFormat);
     const QString name = userLogin.value(QStringLiteral("ClientLogon/LanguageFileName")).toString().trimmed();
-    const auto& known = LoginFile::kLanguageFiles;
-    const bool isKnown = std::any_of(std::begin(known), std::end(known),
-                                     [&](const char* file) { return name == QLatin1String(file); });
-    return isKnown ? name : QString();
+    return LoginFile::isLanguageFile(name) ? name : QString();
 }
 
 bool DemoRun::prepareFolder(const ProgramFolder& userFolder, QString& error) const {

@@ -107,8 +107,8 @@ bool LoginFile::keepDamagedFileAside() {
     from.setFullPath(aside);
     clsIniFile to(m_errors.boxes());
     to.setFullPath(m_path);
-    const QStringList linkKeys{QStringLiteral("Host"), QStringLiteral("Port"), QStringLiteral("ConnectThruProxy"),
-                               QStringLiteral("ProxyConnectionName")};
+    const QStringList linkKeys{QStringLiteral("Host"), QStringLiteral("Port"),
+                               QStringLiteral("ConnectThruProxy"), QStringLiteral("ProxyConnectionName")};
     const std::pair<QString, QStringList> settings[] = {
         {kConnectSite, {QStringLiteral("Last")}},
         {kConnectionSettings, linkKeys},
@@ -120,7 +120,8 @@ bool LoginFile::keepDamagedFileAside() {
         to.setSectionName(section);
         for (const QString& key : keys) {
             const QString value = from.GetString(key, QString()).trimmed();
-            const bool printable = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isPrint(); });
+            const bool printable =
+                std::all_of(value.begin(), value.end(), [](QChar c) { return c.isPrint(); });
             if (!value.isEmpty() && printable)
                 to.PutString(key, value);
         }
@@ -128,8 +129,9 @@ bool LoginFile::keepDamagedFileAside() {
     // Nothing could be read: the sound file is an empty one.
     if (QFile empty(m_path); !QFileInfo::exists(m_path))
         (void)empty.open(QIODevice::WriteOnly);
-    m_errors.log().LogError(QStringLiteral("login.txt was damaged; it is kept as login.txt.bad and a sound one was written"),
-                            QStringLiteral("Act_LoginIniLoad"), QStringLiteral("CAction"));
+    m_errors.log().LogError(
+        QStringLiteral("login.txt was damaged; it is kept as login.txt.bad and a sound one was written"),
+        QStringLiteral("Act_LoginIniLoad"), QStringLiteral("CAction"));
     return true;
 }
 
@@ -172,9 +174,12 @@ QString LoginFile::lastLanguage() const {
     ini.setFullPath(m_path);
     ini.setSectionName(kClientLogon);
     const QString name = ini.GetString(QStringLiteral("LanguageFileName"), english).trimmed();
-    const bool known = std::any_of(std::begin(kLanguageFiles), std::end(kLanguageFiles),
-                                   [&](const char* file) { return name == QLatin1String(file); });
-    return known ? name : english;
+    return isLanguageFile(name) ? name : english;
+}
+
+bool LoginFile::isLanguageFile(const QString& name) {
+    return std::any_of(std::begin(kLanguageFiles), std::end(kLanguageFiles),
+                       [&](const char* file) { return name == QLatin1String(file); });
 }
 
 bool LoginFile::writeLastSite(const QString& site) {

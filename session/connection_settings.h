@@ -75,6 +75,8 @@ public:
     // The language file of the last log-on ("ClientLogon"/"LanguageFileName"): one of the three
     // language files; anything else, a missing key or a missing file gives English.
     QString lastLanguage() const;
+    // Whether a name is one of the three language files (by name, never a path).
+    static bool isLanguageFile(const QString& name);
 
     bool writeLastSite(const QString& site);
     bool writeLastLogon(const QString& trimmedUser);

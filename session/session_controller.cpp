@@ -239,11 +239,8 @@ void SessionController::TmrLogin_Timer() {
                 QStringLiteral("L017"),
                 QStringLiteral("Server cannot be connected right now, please try again later."));
             abandonLogOn();
-            // Back to the dialog for another try, as after a refusal, with the password kept: it
-            // was never refused.
-            emit menuCheckedChanged(kMnuLogin, true);
-            Act_MidiLoadAllowMenu_Main();
-            m_login.showLogonFailure(said);
+            // The password is kept: it was never refused.
+            offerLogOnAgain(said);
             m_errors.boxes().show(said);
         }
     });
@@ -338,10 +335,16 @@ void SessionController::onLogonRefused() {
     // the user name and the password, so the dialog says those were not accepted.
     m_state.UserPassword.clear();
     m_login.clearPassword();
+    offerLogOnAgain(m_words.wordOr(QStringLiteral("L022"), kLogonRefusedReason));
+    m_errors.boxes().show(m_words.wordOr(QStringLiteral("L016"), QStringLiteral("Logon Failed")));
+}
+
+// A log-on that came to nothing: the logged-off menus and the dialog back at once for another try,
+// the user kept and the reason shown in it.
+void SessionController::offerLogOnAgain(const QString& reason) {
     emit menuCheckedChanged(kMnuLogin, true);
     Act_MidiLoadAllowMenu_Main();
-    m_login.showLogonFailure(m_words.wordOr(QStringLiteral("L022"), kLogonRefusedReason));
-    m_errors.boxes().show(m_words.wordOr(QStringLiteral("L016"), QStringLiteral("Logon Failed")));
+    m_login.showLogonFailure(reason);
 }
 
 void SessionController::abandonLogOn() {

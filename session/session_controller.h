@@ -165,6 +165,7 @@ private:
     void onLogonAccepted();
     void onLogonRefused();
     // A refused or timed-out log-on: the socket closed, the disconnected picture, the announcement.
+    void offerLogOnAgain(const QString& reason);
     void abandonLogOn();
     void onReLogonAccepted();
     void onSystemDay(double serverTime);
