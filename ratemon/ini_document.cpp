@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "shell/ini_file.h"
+
 namespace qv {
 
 namespace {
@@ -63,28 +65,17 @@ QString IniDocument::sectionKey(const QString& section, const QString& key) {
 }
 
 std::optional<IniDocument> IniDocument::load(const QString& path, QString* why) {
-    const auto refuse = [why](const char* reason) -> std::optional<IniDocument> {
-        if (why)
-            *why = QLatin1String(reason);
-        return std::nullopt;
-    };
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return IniDocument();
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse("cannot be read");
-    if (file.size() > kMaxFileBytes)
-        return refuse("is over 1 MB");
-    // What the file holds and one byte more, which shows a file that grew since it was opened; such
-    // a file is read on up to one byte past the limit.
-    QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() > file.size() && !file.atEnd())
-        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
-    if (file.error() != QFileDevice::NoError)
-        return refuse("cannot be read");
-    if (bytes.size() > kMaxFileBytes)
-        return refuse("is over 1 MB");
-    return parse(bytes);
+    SettingsFileFault fault = SettingsFileFault::Unreadable;
+    const std::optional<QByteArray> bytes = readSettingsFile(path, &fault);
+    if (!bytes) {
+        if (why)
+            *why = fault == SettingsFileFault::TooLarge ? QStringLiteral("is over 1 MB")
+                                                        : QStringLiteral("cannot be read");
+        return std::nullopt;
+    }
+    return parse(*bytes);
 }
 
 IniDocument IniDocument::parse(const QByteArray& bytes) {

@@ -20,12 +20,8 @@ namespace qv {
 
 class IniDocument {
 public:
-    // A settings file is a few hundred bytes; one over this size is none: it is not read, and so
-    // never rewritten.
-    static constexpr qint64 kMaxFileBytes = 1024 * 1024;
-
-    // A missing file gives an empty document. A file that cannot be read or is over kMaxFileBytes
-    // gives nothing, and why, when asked, says which.
+    // A missing file gives an empty document. A file that cannot be read or is over the settings
+    // files' limit (readSettingsFile) gives nothing, and why, when asked, says which.
     static std::optional<IniDocument> load(const QString& path, QString* why = nullptr);
     static IniDocument parse(const QByteArray& bytes);
 

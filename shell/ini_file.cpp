@@ -13,7 +13,6 @@ namespace {
 constexpr qsizetype kMaxValueLength = 255;
 // A settings file is a few hundred bytes; one past this size is not one and is not read (nor
 // rewritten: a write needs the file's lines).
-constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 // The file is handled as Latin-1 both ways, so every byte read comes back out unchanged whatever
 // code page wrote it; only the lines a write touches differ.
@@ -138,22 +137,6 @@ bool canStore(const QString& section, const QString& key, const QString& value) 
     return true;
 }
 
-std::optional<QByteArray> readAllBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return std::nullopt;
-    // Read what the file holds, not a buffer of the largest size allowed: this runs on every
-    // call. One byte more than its size shows a file that grew since it was opened.
-    QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() > file.size() && !file.atEnd())
-        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
-    if (bytes.size() > kMaxFileBytes)
-        return std::nullopt;
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 void setValue(std::vector<IniLine>& lines, const QString& section, const QString& key, const QString& value) {
     const QString eol = lineEnding(lines);
     if (const auto at = findKey(lines, section, key)) {
@@ -183,6 +166,28 @@ void setValue(std::vector<IniLine>& lines, const QString& section, const QString
 
 }  // namespace
 
+std::optional<QByteArray> readSettingsFile(const QString& path, SettingsFileFault* fault) {
+    const auto refuse = [fault](SettingsFileFault why) -> std::optional<QByteArray> {
+        if (fault)
+            *fault = why;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(SettingsFileFault::Unreadable);
+    if (file.size() > kMaxSettingsFileBytes)
+        return refuse(SettingsFileFault::TooLarge);
+    // One byte more than its size shows a file that grew since it was opened.
+    QByteArray bytes = file.read(file.size() + 1);
+    if (bytes.size() > file.size() && !file.atEnd())
+        bytes += file.read(kMaxSettingsFileBytes + 1 - bytes.size());
+    if (file.error() != QFileDevice::NoError)
+        return refuse(SettingsFileFault::Unreadable);
+    if (bytes.size() > kMaxSettingsFileBytes)
+        return refuse(SettingsFileFault::TooLarge);
+    return bytes;
+}
+
 void clsIniFile::setFullPath(const QString& path) {
     m_fullPath = path;
     const QFileInfo info(path);
@@ -211,7 +216,7 @@ QString clsIniFile::GetString(const QString& entry, const QString& defaultValue)
     const QString key = entry.trimmed();
     if (key.isEmpty() || m_fullPath.isEmpty())
         return fallback;
-    const auto bytes = readAllBytes(m_fullPath);
+    const auto bytes = readSettingsFile(m_fullPath);
     if (!bytes)
         return fallback;
     const std::vector<IniLine> lines = splitLines(*bytes);
@@ -233,7 +238,7 @@ bool clsIniFile::PutString(const QString& entry, const QString& value) {
     std::vector<IniLine> lines;
     if (QFileInfo::exists(m_fullPath)) {
         // A file that exists but cannot be read is left alone: rewriting it would lose its lines.
-        const auto bytes = readAllBytes(m_fullPath);
+        const auto bytes = readSettingsFile(m_fullPath);
         if (!bytes)
             return false;
         lines = splitLines(*bytes);

@@ -3,11 +3,24 @@
 // reads return at most 255 characters, and a write replaces the file atomically.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "shell/message_box.h"
 
 namespace qv {
+
+// A settings file is a few hundred bytes; one over this size is none: it is not read, and so never
+// rewritten.
+inline constexpr qint64 kMaxSettingsFileBytes = 1024 * 1024;
+
+enum class SettingsFileFault { Unreadable, TooLarge };
+
+// The bytes of a settings file, read as far as the file holds them rather than into a buffer of the
+// largest size allowed; nothing, and why when asked, for a file that cannot be read or is over
+// kMaxSettingsFileBytes (also one that grows past it while it is read).
+std::optional<QByteArray> readSettingsFile(const QString& path, SettingsFileFault* fault = nullptr);
 
 class clsIniFile {
 public:
