@@ -42,7 +42,7 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     EXPECT_EQ(terminal->openPositions()->gridViewAllOpenPos()->text(1, PositionCol::RefNum).trimmed(),
               bought.ref);
     EXPECT_EQ(terminal->activeTrades()->gridViewTraders()->rows(), 3);
-    EXPECT_TRUE(server.output().contains(QStringLiteral("deal buy EURUSD 1 lots at")));
+    EXPECT_TRUE(serverSays(QStringLiteral("deal buy EURUSD 1 lots at")));
 
     // A second buy has no sell to close: it opens a position of its own.
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("0.5"));

@@ -58,20 +58,20 @@ protected:
         type(w->txtRate(), w->lblAdviceRate()->text());
         if (w->l_OrderType == QLatin1String("O"))
             type(w->txtocoRate(), w->lblAdviceOCORate()->text());
-        const QString request = QStringLiteral("DEMO02 order ");
-        const qsizetype before = server.output().count(request);
+        // The answer's line names the side ("DEMO02 order sell ..."); an order that the price reaches
+        // at once adds its own line ("DEMO02 order #12 executed ..."), which must not be taken for it.
+        static const QRegularExpression answer(QStringLiteral("DEMO02 order (buy|sell) [^\n]*: (\\S+)"));
+        const qsizetype start = server.output().size();
         QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
         if (terminal->orderWindow() && !terminal->orderWindow()->isUnloaded()) {
             QTest::mouseClick(w->btnClose(), Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([this] { return terminal->orderWindow() == nullptr; }, kWaitMs));
             return false;
         }
-        if (!QTest::qWaitFor([&] { return server.output().count(request) > before; }, kWaitMs))
+        QRegularExpressionMatch match;
+        if (!QTest::qWaitFor([&] { return (match = answer.match(server.output(), start)).hasMatch(); }, kWaitMs))
             return false;
-        const QString log = server.output();
-        const qsizetype last = log.lastIndexOf(request);
-        return log.indexOf(QLatin1Char('\n'), last) > log.indexOf(QStringLiteral(": placed"), last) &&
-               log.indexOf(QStringLiteral(": placed"), last) > 0;
+        return match.captured(2) == QLatin1String("placed");
     }
 
     size_t orderCount() { return terminal->trading().ActiveOrderTable().recordCount(); }
@@ -241,7 +241,7 @@ TEST_F(OrderAgainstDemoServer, AnOrderIsPlacedListedAndCancelled) {
         << server.output().toStdString();
     // The reply 1526 and the new order's notice reach the message window one after the other; the
     // server's log says what it answered.
-    EXPECT_TRUE(server.output().contains(QStringLiteral("DEMO02 order buy EURUSD 1.5 lots limit at")))
+    EXPECT_TRUE(serverSays(QStringLiteral("DEMO02 order buy EURUSD 1.5 lots limit at")))
         << server.output().toStdString();
     EXPECT_EQ(orderStatus(0), QStringLiteral("Placed"));
     const int64_t number = orderNum(0);
@@ -261,7 +261,7 @@ TEST_F(OrderAgainstDemoServer, AnOrderIsPlacedListedAndCancelled) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return orderStatus(0) == QStringLiteral("Cancelled"); }, kWaitMs))
         << server.output().toStdString();
     EXPECT_NE(grid.text(orderRow(number), OrderCol::Status), placed);
-    EXPECT_TRUE(server.output().contains(QStringLiteral("cancel order #%1: done").arg(number)));
+    EXPECT_TRUE(serverSays(QStringLiteral("cancel order #%1: done").arg(number)));
 
     // Once cancelled it can be cancelled no more.
     doubleClick(grid, orderRow(number), OrderCol::OrderNum);

@@ -76,6 +76,12 @@ protected:
         server.stop();
     }
 
+    // True once the server's log holds the text. Its log reaches the test through a pipe that may
+    // lag behind what the terminal has already received over the socket, so this waits for it.
+    bool serverSays(const QString& text) {
+        return QTest::qWaitFor([&] { return server.output().contains(text); }, kWaitMs);
+    }
+
     frmMain& main() { return terminal->mainWindow(); }
     const SessionState& state() const { return terminal->state(); }
     bool ready() const { return state().LoggedOn && state().InitialLoadDone && !state().ReconnectingFlag; }
