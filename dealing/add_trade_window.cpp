@@ -463,10 +463,10 @@ QStringList frmAddTrade::listed(const QListWidget* list) const {
 std::vector<qv::PositionLine> frmAddTrade::openPositions() const {
     qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
     table.clearFilter();
-    const int ref = table.columnIndex("RefNum");
-    const int contract = table.columnIndex("ContractFx");
-    const int side = table.columnIndex("BuySellCode");
-    const int lots = table.columnIndex("Lots");
+    const int ref = qv::col(qv::PositionField::RefNum);
+    const int contract = qv::col(qv::PositionField::ContractFx);
+    const int side = qv::col(qv::PositionField::BuySellCode);
+    const int lots = qv::col(qv::PositionField::Lots);
     const auto text = [&](size_t row, int col) {
         const qv::FieldValue& v = table.valueAt(row, col);
         return v.isText() ? cleaned(v.text()) : std::string();

@@ -38,9 +38,9 @@ std::optional<HeldPosition> heldPosition(RecordTable& table, const QString& refe
     table.setFilter(refNumCriterion(reference.toLatin1().toStdString()));
     if (table.recordCount() == 0)
         return std::nullopt;
-    return HeldPosition{cleaned(latin1(listcell::textOf(table.valueAt(0, table.columnIndex("ContractFx"))))),
-                        cleaned(latin1(listcell::textOf(table.valueAt(0, table.columnIndex("BuySellCode"))))),
-                        std::fabs(listcell::numberOf(table.valueAt(0, table.columnIndex("Lots"))))};
+    return HeldPosition{cleaned(latin1(listcell::textOf(table.valueAt(0, qv::col(qv::PositionField::ContractFx))))),
+                        cleaned(latin1(listcell::textOf(table.valueAt(0, qv::col(qv::PositionField::BuySellCode))))),
+                        std::fabs(listcell::numberOf(table.valueAt(0, qv::col(qv::PositionField::Lots))))};
 }
 
 bool actionColumn(int col) {

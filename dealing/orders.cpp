@@ -59,7 +59,7 @@ std::optional<std::string> listedStatus(RecordTable& table, int32_t number) {
     table.setFilter("OrderNum = '" + std::to_string(number) + "'");
     if (table.recordCount() == 0)
         return std::nullopt;
-    const FieldValue& status = table.valueAt(0, table.columnIndex("OrderStatus"));
+    const FieldValue& status = table.valueAt(0, qv::col(qv::OrderField::OrderStatus));
     return std::string(listcell::textOf(status));
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "protocol/trading_layouts.h"
+
 namespace qv::demo {
 
 namespace {
@@ -27,6 +29,14 @@ char flagOrEmpty(const FieldReader& body, size_t offset) {
 
 std::string one(char c) {
     return std::string(1, c);
+}
+
+// A trading record's message: its body written field by field from the record's declared layout.
+template <typename Record>
+QByteArray encoded(int16_t id, const Record& record) {
+    MessageWriter w(id, Record::kSize);
+    writeBody(w, record);
+    return bytes(w);
 }
 
 }  // namespace
@@ -371,95 +381,95 @@ QByteArray encodeSystemDay(double oleNow) {
 }
 
 QByteArray encodeOrder(int16_t id, const Order& o) {
-    MessageWriter w(id, 406);
-    w.i32(o.orderNum)
-        .chr(wire(o.clientCode), 15)
-        .chr(wire(o.contract), 10)
-        .chr(one(o.side), 1)
-        .f64(o.lots)
-        .f64(o.rate)
-        .f64(o.margin)
-        .date(o.orderDate)
-        .chr(wire(o.status), 20)
-        .chr(one(o.isLockTrade), 1)
-        .chr(one(o.expiryMode), 1)
-        .date(o.expiryDate)
-        .chr(wire(o.orderType), 20)
-        .f64(o.clientSpread)
-        .chr(wire(o.remarks), 100)
-        .f64(o.referenceRate)
-        .f64(o.ccy1Amt)
-        .f64(o.ccy2Amt)
-        .chr(wire(o.acceptedBy), 50)
-        .date(o.priceHitDate)
-        .chr(wire(o.creator), 50)
-        .f64(o.executionRate)
-        .chr(wire(o.lastModifiedBy), 20)
-        .date(o.lastModifiedDate)
-        .chr(wire(o.closingPosition), 10)
-        .i32(o.ocoOrderNum)
-        .i32(o.triggerOrderNum);
-    return bytes(w);
+    return encoded(id, OrderWire{
+                           .OrderNum = o.orderNum,
+                           .ClientCode = wire(o.clientCode),
+                           .ContractFx = wire(o.contract),
+                           .BSCode = one(o.side),
+                           .Lots = o.lots,
+                           .Rate = o.rate,
+                           .ContractMargin = o.margin,
+                           .OrderDate = o.orderDate,
+                           .OrderStatus = wire(o.status),
+                           .isLockTrade = one(o.isLockTrade),
+                           .ExpiryMode = one(o.expiryMode),
+                           .ExpiryDate = o.expiryDate,
+                           .OrderType = wire(o.orderType),
+                           .ClientSpread = o.clientSpread,
+                           .Remarks = wire(o.remarks),
+                           .ReferenceRate = o.referenceRate,
+                           .CCY1Amt = o.ccy1Amt,
+                           .CCY2Amt = o.ccy2Amt,
+                           .AcceptedBy = wire(o.acceptedBy),
+                           .PriceHitDate = o.priceHitDate,
+                           .Creator = wire(o.creator),
+                           .ExecutionRate = o.executionRate,
+                           .LastModifiedBy = wire(o.lastModifiedBy),
+                           .LastModifiedDate = o.lastModifiedDate,
+                           .ClosingPosition = wire(o.closingPosition),
+                           .OCOOrderNum = o.ocoOrderNum,
+                           .TriggerOrderNum = o.triggerOrderNum,
+                       });
 }
 
 QByteArray encodeOrderStatus(const Order& o) {
-    MessageWriter w(msg::OrderStatus, 230);
-    w.i32(o.orderNum)
-        .chr(wire(o.status), 20)
-        .chr(wire(o.acceptedBy), 20)
-        .chr(wire(o.lastModifiedBy), 20)
-        .date(o.lastModifiedDate)
-        .date(o.priceHitDate)
-        .f64(o.executionRate)
-        .chr(wire(o.remarks), 100)
-        .f64(o.referenceRate)
-        .f64(o.ccy1Amt)
-        .f64(o.ccy2Amt)
-        .f64(o.lots)
-        .chr(wire(o.closingPosition), 10);
-    return bytes(w);
+    return encoded(msg::OrderStatus, OrderStatusWire{
+                                         .OrderNum = o.orderNum,
+                                         .OrderStatus = wire(o.status),
+                                         .AcceptedBy = wire(o.acceptedBy),
+                                         .LastModifiedBy = wire(o.lastModifiedBy),
+                                         .LastModifiedDate = o.lastModifiedDate,
+                                         .PriceHitDate = o.priceHitDate,
+                                         .ExecutionRate = o.executionRate,
+                                         .Remarks = wire(o.remarks),
+                                         .ReferenceRate = o.referenceRate,
+                                         .CCY1Amt = o.ccy1Amt,
+                                         .CCY2Amt = o.ccy2Amt,
+                                         .Lots = o.lots,
+                                         .ClosingPosition = wire(o.closingPosition),
+                                     });
 }
 
 QByteArray encodeTrade(int16_t id, const Trade& t) {
-    MessageWriter w(id, 323);
-    w.i32(t.tradeNum)
-        .chr(wire(t.clientCode), 15)
-        .chr(wire(t.contract), 10)
-        .chr(one(t.side), 1)
-        .f64(t.lots)
-        .f64(t.executedLots)
-        .f64(t.rate)
-        .f64(t.margin)
-        .date(t.entryDate)
-        .chr(wire(t.status), 20)
-        .chr(one(t.isLockTrade), 1)
-        .chr(wire(t.tradeType), 20)
-        .f64(t.clientSpread)
-        .i32(t.relatedOrderNum)
-        .date(t.tradeDate)
-        .date(t.valueDate)
-        .chr(wire(t.remarks), 100)
-        .f64(t.referenceRate)
-        .f64(t.ccy1Amt)
-        .f64(t.ccy2Amt)
-        .chr(wire(t.acceptedBy), 50)
-        .chr(wire(t.openSquare), 10);
-    return bytes(w);
+    return encoded(id, TradeWire{
+                           .TradeNum = t.tradeNum,
+                           .ClientCode = wire(t.clientCode),
+                           .ContractFx = wire(t.contract),
+                           .BSCode = one(t.side),
+                           .Lots = t.lots,
+                           .ExecutedLots = t.executedLots,
+                           .Rate = t.rate,
+                           .ContractMargin = t.margin,
+                           .EntryDate = t.entryDate,
+                           .TradeStatus = wire(t.status),
+                           .isLockTrade = one(t.isLockTrade),
+                           .TradeType = wire(t.tradeType),
+                           .ClientSpread = t.clientSpread,
+                           .RelatedOrderNum = t.relatedOrderNum,
+                           .TradeDate = t.tradeDate,
+                           .ValueDate = t.valueDate,
+                           .Remarks = wire(t.remarks),
+                           .ReferenceRate = t.referenceRate,
+                           .CCY1Amt = t.ccy1Amt,
+                           .CCY2Amt = t.ccy2Amt,
+                           .AcceptedBy = wire(t.acceptedBy),
+                           .OpenSquareIndicator = wire(t.openSquare),
+                       });
 }
 
 QByteArray encodePosition(int16_t id, const Position& p) {
-    MessageWriter w(id, 88);
-    w.chr(wire(p.refNum), 10)
-        .chr(wire(p.clientCode), 15)
-        .chr(wire(p.contract), 10)
-        .chr(one(p.side), 1)
-        .f64(p.lots)
-        .f64(p.rate)
-        .chr(wire(dateDigits(p.tradeDate)), 10)
-        .chr(wire(dateDigits(p.valueDate)), 10)
-        .f64(p.currentRate)
-        .f64(p.floatingPL);
-    return bytes(w);
+    return encoded(id, OpenPositionWire{
+                           .ReferenceID = wire(p.refNum),
+                           .ClientCode = wire(p.clientCode),
+                           .ContractFx = wire(p.contract),
+                           .BuySellCode = one(p.side),
+                           .Lots = p.lots,
+                           .Rate = p.rate,
+                           .TradeDate = wire(dateDigits(p.tradeDate)),
+                           .ValueDate = wire(dateDigits(p.valueDate)),
+                           .CurrentRate = p.currentRate,
+                           .FloatingPL = p.floatingPL,
+                       });
 }
 
 QByteArray encodePositionRemoved(const QString& refNum) {

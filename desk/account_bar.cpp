@@ -35,7 +35,7 @@ std::optional<qint64> centsOf(std::string_view shown) {
 }  // namespace
 
 std::optional<qint64> shownFloatingPLCents(const RecordTable& positions) {
-    const int plColumn = positions.columnIndex("FloatingPL");
+    const int plColumn = qv::col(qv::PositionField::FloatingPL);
     AmountText text;
     std::optional<qint64> total;
     const size_t count = positions.recordCount();

@@ -872,6 +872,22 @@ void RecordTable::append(std::initializer_list<NamedValue> values) {
     }
 }
 
+void RecordTable::appendRow(std::initializer_list<FieldValue> values) {
+    if (values.size() != m_columns.size())
+        throw TableError("table " + m_name + ": a row of " + std::to_string(values.size()) + " values for " +
+                         std::to_string(m_columns.size()) + " columns");
+    addNew();
+    try {
+        int column = 0;
+        for (const FieldValue& value : values)
+            setValue(column++, value);
+        update();
+    } catch (...) {
+        cancelUpdate();
+        throw;
+    }
+}
+
 void RecordTable::deleteCurrent() {
     if (m_pending)
         throw TableError("table " + m_name + ": a new row is being added");

@@ -179,6 +179,8 @@ public:
     void cancelUpdate();
     // addNew, one setValue per pair, update; on any failure the new row is dropped.
     void append(std::initializer_list<NamedValue> values);
+    // The same with one value per column, in column order (a declared record's row).
+    void appendRow(std::initializer_list<FieldValue> values);
 
     // Deletes the current row (throws TableError when there is none).
     void deleteCurrent();

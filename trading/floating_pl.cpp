@@ -242,39 +242,35 @@ int16_t codeToInt16(std::string_view code) {
 namespace {
 
 // The columns a pass reads and writes.
-struct PositionColumns {
-    explicit PositionColumns(const RecordTable& positions)
-        : contract(positions.columnIndex("ContractFx")),
-          side(positions.columnIndex("BuySellCode")),
-          lots(positions.columnIndex("Lots")),
-          rate(positions.columnIndex("Rate")),
-          current(positions.columnIndex("CurrentRate")),
-          pl(positions.columnIndex("FloatingPL")) {}
-    int contract, side, lots, rate, current, pl;
-};
+constexpr int kSideCol = col(PositionField::BuySellCode);
+constexpr int kLotsCol = col(PositionField::Lots);
+constexpr int kRateCol = col(PositionField::Rate);
+constexpr int kCurrentCol = col(PositionField::CurrentRate);
+constexpr int kPLCol = col(PositionField::FloatingPL);
+constexpr int kContractCol = col(PositionField::ContractFx);
 
 // One position valued at its contract's figures: false when it keeps its figures (its contract is
 // not priced, the price is no number, or the current rate already shows the price). read(column)
 // gives a field, write(column, value) sets one.
 template <typename Read, typename Write>
-bool revalue(const ContractFigures& figures, const PositionColumns& cols, Read read, Write write) {
+bool revalue(const ContractFigures& figures, Read read, Write write) {
     if (!figures.priced)
         return false;
-    const CleanText<1> side(read(cols.side).text());
+    const CleanText<1> side(read(kSideCol).text());
     const bool buy = side.view() == "B";
     const double picked = (figures.quoteMethod == figures.tradingCcy) == buy ? figures.bid : figures.ask;
     // A price that is no number (a broken snapshot record) is no price: the figures stay.
     if (!std::isfinite(picked))
         return false;
-    if (sameAtSixDecimals(read(cols.current).number(), picked))
+    if (sameAtSixDecimals(read(kCurrentCol).number(), picked))
         return false;
-    const double lots = read(cols.lots).number();
-    const double openRate = read(cols.rate).number();
+    const double lots = read(kLotsCol).number();
+    const double openRate = read(kRateCol).number();
     const double pl =
         CMsgHandler::CalculateFloatingPL(openRate, picked, figures.size, lots, figures.tradingCcy,
                                          figures.quoteMethod, figures.code.view(), side.view(), {}, 0, 0, 0);
-    write(cols.pl, pl);
-    write(cols.current, picked);
+    write(kPLCol, pl);
+    write(kCurrentCol, picked);
     return true;
 }
 
@@ -294,14 +290,13 @@ int recalculateOpenPositions(RecordTable& positions, const ContractDictionary& c
     if (positions.empty() || !code.view().empty())
         return 0;
 
-    const PositionColumns cols(positions);
     ContractCache cache(contracts, rates);
     const auto read = [&positions](int column) -> const FieldValue& { return positions.value(column); };
     const auto write = [&positions](int column, double value) { positions.setValue(column, value); };
     int rewritten = 0;
     for (positions.moveFirst(); !positions.eof(); positions.moveNext()) {
-        const ContractFigures& figures = cache.figures(positions.value(cols.contract).text());
-        if (!revalue(figures, cols, read, write))
+        const ContractFigures& figures = cache.figures(positions.value(kContractCol).text());
+        if (!revalue(figures, read, write))
             continue;
         positions.update();
         ++rewritten;
@@ -325,7 +320,6 @@ int FloatingPLPass::run(RecordTable& positions, const ContractDictionary& contra
     if (!m_grouped || positions.changeCount() != m_seenChanges)
         return wholePass(positions, contracts, rates);
     m_grouped = false;  // until this run ends without a fault
-    const PositionColumns cols(positions);
     // A contract's record never changes once filed, so while no contract was added a priced group
     // needs only its prices read again.
     const bool sameContracts = contracts.count() == m_seenContracts;
@@ -350,7 +344,7 @@ int FloatingPLPass::run(RecordTable& positions, const ContractDictionary& contra
             const auto write = [&](int column, double value) {
                 positions.setValueOfSlot(slot, column, value);
             };
-            if (revalue(figures, cols, read, write))
+            if (revalue(figures, read, write))
                 ++rewritten;
         }
     }
@@ -367,7 +361,7 @@ int FloatingPLPass::wholePass(RecordTable& positions, const ContractDictionary& 
     const int rewritten = recalculateOpenPositions(positions, contracts, rates, {});
 
     // Group the live rows by contract text; the figures are the ones the pass just used.
-    const int contractCol = positions.columnIndex("ContractFx");
+    const int contractCol = qv::col(qv::PositionField::ContractFx);
     std::unordered_map<std::string, size_t> groupOf;
     ContractCache cache(contracts, rates);
     for (RecordTable::Slot slot = 0; slot < positions.slotCount(); ++slot) {
@@ -451,10 +445,10 @@ void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::Re
             int decimals;
         };
         std::unordered_map<std::string, Figures> byRef;
-        const int refCol = positions.columnIndex("RefNum");
-        const int contractCol = positions.columnIndex("ContractFx");
-        const int rateCol = positions.columnIndex("CurrentRate");
-        const int plCol = positions.columnIndex("FloatingPL");
+        const int refCol = qv::col(qv::PositionField::RefNum);
+        const int contractCol = qv::col(qv::PositionField::ContractFx);
+        const int rateCol = qv::col(qv::PositionField::CurrentRate);
+        const int plCol = qv::col(qv::PositionField::FloatingPL);
         const size_t count = positions.recordCount();
         byRef.reserve(count);
         qv::ContractRateFormat formats(errors, contracts);

@@ -1,12 +1,13 @@
 #include "trading/trading_tables.h"
 
+#include <type_traits>
+
 #include "shell/error_report.h"
 #include "shell/table_helpers.h"
 
 namespace qv {
 
 namespace {
-
 
 std::string text(std::string_view value) {
     return std::string(value);
@@ -49,71 +50,41 @@ RecordTable makeIndexedTable(TradingList list) {
 
 }  // namespace
 
+namespace {
+
+ColumnDef columnOf(WireKind kind, const char* name, int width) {
+    switch (kind) {
+        case WireKind::Int32:
+            return ColumnDef::int64(name);
+        case WireKind::Double:
+            return ColumnDef::number(name);
+        case WireKind::Date:
+        case WireKind::DateText:
+            return ColumnDef::dateTime(name);
+        case WireKind::Text:
+        case WireKind::FreeText:
+            break;
+    }
+    return ColumnDef::text(name, width);
+}
+
+}  // namespace
+
+#define QV_COLUMN_DEF(Name, Column, Kind, Offset, Width) columnOf(WireKind::Kind, #Column, Width),
+
 std::vector<ColumnDef> tradeTableColumns() {
-    return {
-        ColumnDef::int64("TradeNum"),      ColumnDef::text("ClientCode", 15),
-        ColumnDef::text("ContractFx", 10), ColumnDef::text("BuySellCode", 1),
-        ColumnDef::number("Lots"),         ColumnDef::number("ExecuteLots"),
-        ColumnDef::number("Rate"),         ColumnDef::number("ContractMargin"),
-        ColumnDef::dateTime("EntryDate"),  ColumnDef::text("TradeStatus", 20),
-        ColumnDef::text("isLockTrade", 1), ColumnDef::text("TradeType", 20),
-        ColumnDef::number("ClientSpread"), ColumnDef::int64("RelatedOrderNum"),
-        ColumnDef::dateTime("TradeDate"),  ColumnDef::dateTime("ValueDate"),
-        ColumnDef::text("Remarks", 100),   ColumnDef::number("CCY1AMT"),
-        ColumnDef::number("CCY2AMT"),      ColumnDef::number("ReferenceRate"),
-        ColumnDef::text("AcceptedBy", 50), ColumnDef::text("OpenSquareIndicator", 10),
-        ColumnDef::text("IsNewTrade", 1),
-    };
+    return {QV_TRADE_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("IsNewTrade", 1)};
 }
 
 std::vector<ColumnDef> orderTableColumns() {
-    return {
-        ColumnDef::int64("OrderNum"),
-        ColumnDef::text("ClientCode", 15),
-        ColumnDef::text("ContractFx", 10),
-        ColumnDef::text("BuySellCode", 1),
-        ColumnDef::number("Lots"),
-        ColumnDef::number("Rate"),
-        ColumnDef::number("ContractMargin"),
-        ColumnDef::dateTime("OrderDate"),
-        ColumnDef::text("OrderStatus", 20),
-        ColumnDef::text("isLockTrade", 1),
-        ColumnDef::text("ExpiryMode", 1),
-        ColumnDef::dateTime("ExpiryDate", true),
-        ColumnDef::text("OrderType", 20),
-        ColumnDef::number("ClientSpread"),
-        ColumnDef::text("Remarks", 100),
-        ColumnDef::number("CCY1Amt"),
-        ColumnDef::number("CCY2Amt"),
-        ColumnDef::number("ReferenceRate"),
-        ColumnDef::text("AcceptedBy", 50),
-        ColumnDef::text("isNewOrder", 1),
-        ColumnDef::dateTime("PriceHitDate", true),
-        ColumnDef::text("Creator", 50),
-        ColumnDef::number("ExecutionRate", true),
-        ColumnDef::dateTime("LastModifiedDate"),
-        ColumnDef::text("LastModifiedBy", 20),
-        ColumnDef::text("ClosePositionRefNum", 10, true),
-        ColumnDef::int64("OCOOrderNum", true),
-        ColumnDef::int64("TriggerOrderNum", true),
-    };
+    return {QV_ORDER_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("isNewOrder", 1)};
 }
 
 std::vector<ColumnDef> openPositionTableColumns() {
-    return {
-        ColumnDef::text("RefNum", 10),
-        ColumnDef::text("ClientCode", 15),
-        ColumnDef::text("ContractFx", 10),
-        ColumnDef::text("BuySellCode", 1),
-        ColumnDef::number("Lots"),
-        ColumnDef::number("Rate"),
-        ColumnDef::dateTime("TradeDate"),
-        ColumnDef::dateTime("ValueDate"),
-        ColumnDef::number("CurrentRate"),
-        ColumnDef::number("FloatingPL"),
-        ColumnDef::text("isNewOpenPosition", 1),
-    };
+    return {QV_OPEN_POSITION_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("isNewOpenPosition", 1)};
 }
+
+#undef QV_COLUMN_DEF
 
 std::string refNumCriterion(std::string_view reference) {
     const std::string ref = cleanText(reference);
@@ -235,89 +206,39 @@ namespace CAction {
 using qv::FieldValue;
 using qv::OleDate;
 
+namespace {
+
+template <typename T>
+FieldValue cellOf(qv::WireKind kind, const T& value) {
+    if constexpr (std::is_same_v<T, int32_t>)
+        return FieldValue(int64_t{value});
+    else if constexpr (std::is_same_v<T, double>)
+        return kind == qv::WireKind::Double ? FieldValue(value) : FieldValue(OleDate{value});
+    else
+        return FieldValue(std::string_view(value));
+}
+
+}  // namespace
+
+// A row holds every field of its record, in column order, and the session's new-row flag.
+#define QV_CELL(Name, Column, Kind, Offset, Width) cellOf(qv::WireKind::Kind, r.Name()),
+
 bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_TradeToRS"), [&] {
-        table.append({
-            {"TradeNum", int64_t{r.TradeNum()}},
-            {"ClientCode", r.ClientCode()},
-            {"ContractFx", r.ContractFx()},
-            {"BuySellCode", r.BSCode()},
-            {"Lots", r.Lots()},
-            {"ExecuteLots", r.ExecutedLots()},
-            {"Rate", r.Rate()},
-            {"ContractMargin", r.ContractMargin()},
-            {"EntryDate", OleDate{r.EntryDate()}},
-            {"TradeStatus", r.TradeStatus()},
-            {"isLockTrade", r.isLockTrade()},
-            {"TradeType", r.TradeType()},
-            {"ClientSpread", r.ClientSpread()},
-            {"RelatedOrderNum", int64_t{r.RelatedOrderNum()}},
-            {"TradeDate", OleDate{r.TradeDate()}},
-            {"ValueDate", OleDate{r.ValueDate()}},
-            {"Remarks", r.Remarks()},
-            {"CCY1AMT", r.CCY1Amt()},
-            {"CCY2AMT", r.CCY2Amt()},
-            {"ReferenceRate", r.ReferenceRate()},
-            {"AcceptedBy", r.AcceptedBy()},
-            {"OpenSquareIndicator", r.OpenSquareIndicator()},
-            {"IsNewTrade", "Y"},
-        });
-    });
+    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_TradeToRS"),
+                        [&] { table.appendRow({QV_TRADE_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
 
 bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_OrderToRS"), [&] {
-        table.append({
-            {"OrderNum", int64_t{r.OrderNum()}},
-            {"ClientCode", r.ClientCode()},
-            {"ContractFx", r.ContractFx()},
-            {"BuySellCode", r.BSCode()},
-            {"Lots", r.Lots()},
-            {"Rate", r.Rate()},
-            {"ContractMargin", r.ContractMargin()},
-            {"OrderDate", OleDate{r.OrderDate()}},
-            {"OrderStatus", r.OrderStatus()},
-            {"isLockTrade", r.isLockTrade()},
-            {"ExpiryMode", r.ExpiryMode()},
-            {"ExpiryDate", OleDate{r.ExpiryDate()}},
-            {"OrderType", r.OrderType()},
-            {"ClientSpread", r.ClientSpread()},
-            {"Remarks", r.Remarks()},
-            {"CCY1Amt", r.CCY1Amt()},
-            {"CCY2Amt", r.CCY2Amt()},
-            {"ReferenceRate", r.ReferenceRate()},
-            {"AcceptedBy", r.AcceptedBy()},
-            {"isNewOrder", "Y"},
-            {"PriceHitDate", OleDate{r.PriceHitDate()}},
-            {"Creator", r.Creator()},
-            {"ExecutionRate", r.ExecutionRate()},
-            {"LastModifiedDate", OleDate{r.LastModifiedDate()}},
-            {"LastModifiedBy", r.LastModifiedBy()},
-            {"ClosePositionRefNum", r.ClosingPosition()},
-            {"OCOOrderNum", int64_t{r.OCOOrderNum()}},
-            {"TriggerOrderNum", int64_t{r.TriggerOrderNum()}},
-        });
-    });
+    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_OrderToRS"),
+                        [&] { table.appendRow({QV_ORDER_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
 
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& r, qv::RecordTable& table) {
     return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
-                        [&] {
-                            table.append({
-                                {"RefNum", r.ReferenceID()},
-                                {"ClientCode", r.ClientCode()},
-                                {"ContractFx", r.ContractFx()},
-                                {"BuySellCode", r.BuySellCode()},
-                                {"Lots", r.Lots()},
-                                {"Rate", r.Rate()},
-                                {"TradeDate", OleDate{r.TradeDate()}},
-                                {"ValueDate", OleDate{r.ValueDate()}},
-                                {"CurrentRate", r.CurrentRate()},
-                                {"FloatingPL", r.FloatingPL()},
-                                {"isNewOpenPosition", "Y"},
-                            });
-                        });
+                        [&] { table.appendRow({QV_OPEN_POSITION_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
+
+#undef QV_CELL
 
 namespace {
 
@@ -362,25 +283,24 @@ bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& upd
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,
                                       qv::RecordTable& table) {
     bool removed = false;
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
-                 [&] {
-                     struct ShowAllAfter {
-                         qv::RecordTable& table;
-                         ~ShowAllAfter() {
-                             try {
-                                 table.clearFilter();
-                             } catch (...) {
-                             }
-                         }
-                     } showAll{table};
-                     // Quoted, so that a reference holding a blank or a quote still names exactly one value.
-                     table.setFilter(qv::refNumCriterion(reference));
-                     if (table.bof() && table.eof())
-                         return;
-                     table.deleteCurrent();
-                     table.update();
-                     removed = true;
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"), [&] {
+        struct ShowAllAfter {
+            qv::RecordTable& table;
+            ~ShowAllAfter() {
+                try {
+                    table.clearFilter();
+                } catch (...) {
+                }
+            }
+        } showAll{table};
+        // Quoted, so that a reference holding a blank or a quote still names exactly one value.
+        table.setFilter(qv::refNumCriterion(reference));
+        if (table.bof() && table.eof())
+            return;
+        table.deleteCurrent();
+        table.update();
+        removed = true;
+    });
     return removed;
 }
 

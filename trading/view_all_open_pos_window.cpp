@@ -178,15 +178,15 @@ void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
                        [&] {
         qv::RedrawPause pause(*m_grid);
         const qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
-        const int refCol = table.columnIndex("RefNum");
-        const int contractCol = table.columnIndex("ContractFx");
-        const int sideCol = table.columnIndex("BuySellCode");
-        const int lotsCol = table.columnIndex("Lots");
-        const int rateCol = table.columnIndex("Rate");
-        const int tradeDateCol = table.columnIndex("TradeDate");
-        const int valueDateCol = table.columnIndex("ValueDate");
-        const int currentCol = table.columnIndex("CurrentRate");
-        const int plCol = table.columnIndex("FloatingPL");
+        const int refCol = qv::col(qv::PositionField::RefNum);
+        const int contractCol = qv::col(qv::PositionField::ContractFx);
+        const int sideCol = qv::col(qv::PositionField::BuySellCode);
+        const int lotsCol = qv::col(qv::PositionField::Lots);
+        const int rateCol = qv::col(qv::PositionField::Rate);
+        const int tradeDateCol = qv::col(qv::PositionField::TradeDate);
+        const int valueDateCol = qv::col(qv::PositionField::ValueDate);
+        const int currentCol = qv::col(qv::PositionField::CurrentRate);
+        const int plCol = qv::col(qv::PositionField::FloatingPL);
         using namespace qv::listcell;
         const size_t count = table.recordCount();
         for (size_t i = 0; i < count; ++i) {
@@ -243,9 +243,9 @@ bool frmViewAllOpenPos::refreshRows() {
     const size_t count = positions.recordCount();
     if (static_cast<size_t>(m_grid->rows()) != count + 2 || static_cast<size_t>(m_rows.size()) != count)
         return false;
-    const int tableRef = positions.columnIndex("RefNum");
-    const int tableRate = positions.columnIndex("CurrentRate");
-    const int tablePL = positions.columnIndex("FloatingPL");
+    const int tableRef = qv::col(qv::PositionField::RefNum);
+    const int tableRate = qv::col(qv::PositionField::CurrentRate);
+    const int tablePL = qv::col(qv::PositionField::FloatingPL);
     qv::GridModel& cells = m_grid->cells();
     qv::RedrawPause pause(*m_grid);
 
@@ -310,9 +310,9 @@ void frmViewAllOpenPos::refreshWholeGrid() {
         double pl;
     };
     std::unordered_map<std::string, Figures> byReference;
-    const int tableRef = positions.columnIndex("RefNum");
-    const int tableRate = positions.columnIndex("CurrentRate");
-    const int tablePL = positions.columnIndex("FloatingPL");
+    const int tableRef = qv::col(qv::PositionField::RefNum);
+    const int tableRate = qv::col(qv::PositionField::CurrentRate);
+    const int tablePL = qv::col(qv::PositionField::FloatingPL);
     byReference.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         // The last of two rows with one reference wins, as a scan of the whole table would.

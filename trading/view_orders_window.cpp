@@ -20,28 +20,6 @@ QString optionalDateTime(const std::optional<double>& date) {
 
 }  // namespace
 
-OrderTableColumns::OrderTableColumns(const RecordTable& t)
-    : orderNum(t.columnIndex("OrderNum")),
-      contract(t.columnIndex("ContractFx")),
-      side(t.columnIndex("BuySellCode")),
-      lots(t.columnIndex("Lots")),
-      rate(t.columnIndex("Rate")),
-      orderDate(t.columnIndex("OrderDate")),
-      status(t.columnIndex("OrderStatus")),
-      lock(t.columnIndex("isLockTrade")),
-      expiryMode(t.columnIndex("ExpiryMode")),
-      expiryDate(t.columnIndex("ExpiryDate")),
-      orderType(t.columnIndex("OrderType")),
-      referenceRate(t.columnIndex("ReferenceRate")),
-      acceptedBy(t.columnIndex("AcceptedBy")),
-      priceHitDate(t.columnIndex("PriceHitDate")),
-      creator(t.columnIndex("Creator")),
-      executionRate(t.columnIndex("ExecutionRate")),
-      lastModifiedDate(t.columnIndex("LastModifiedDate")),
-      lastModifiedBy(t.columnIndex("LastModifiedBy")),
-      closePosition(t.columnIndex("ClosePositionRefNum")),
-      ocoOrderNum(t.columnIndex("OCOOrderNum")) {}
-
 OrderRowData OrderRowData::fromRecord(const CSTOrderRecord& r) {
     OrderRowData d;
     d.orderNum = r.OrderNum();
@@ -67,29 +45,30 @@ OrderRowData OrderRowData::fromRecord(const CSTOrderRecord& r) {
     return d;
 }
 
-OrderRowData OrderRowData::fromTable(const RecordTable& t, size_t at, const OrderTableColumns& c) {
+OrderRowData OrderRowData::fromTable(const RecordTable& t, size_t row) {
     using namespace listcell;
+    const auto at = [&](OrderField field) -> const FieldValue& { return t.valueAt(row, col(field)); };
     OrderRowData d;
-    d.orderNum = integerOf(t.valueAt(at, c.orderNum));
-    d.contract = textOf(t.valueAt(at, c.contract));
-    d.side = textOf(t.valueAt(at, c.side));
-    d.lots = numberOf(t.valueAt(at, c.lots));
-    d.rate = numberOf(t.valueAt(at, c.rate));
-    d.orderDate = numberOf(t.valueAt(at, c.orderDate));
-    d.status = textOf(t.valueAt(at, c.status));
-    d.lock = textOf(t.valueAt(at, c.lock));
-    d.expiryMode = textOf(t.valueAt(at, c.expiryMode));
-    d.expiryDate = optionalNumber(t.valueAt(at, c.expiryDate));
-    d.orderType = textOf(t.valueAt(at, c.orderType));
-    d.referenceRate = numberOf(t.valueAt(at, c.referenceRate));
-    d.acceptedBy = textOf(t.valueAt(at, c.acceptedBy));
-    d.priceHitDate = optionalNumber(t.valueAt(at, c.priceHitDate));
-    d.creator = textOf(t.valueAt(at, c.creator));
-    d.executionRate = optionalNumber(t.valueAt(at, c.executionRate));
-    d.lastModifiedDate = numberOf(t.valueAt(at, c.lastModifiedDate));
-    d.lastModifiedBy = textOf(t.valueAt(at, c.lastModifiedBy));
-    d.closePosition = textOf(t.valueAt(at, c.closePosition));
-    d.ocoOrderNum = optionalInteger(t.valueAt(at, c.ocoOrderNum));
+    d.orderNum = integerOf(at(OrderField::OrderNum));
+    d.contract = textOf(at(OrderField::ContractFx));
+    d.side = textOf(at(OrderField::BuySellCode));
+    d.lots = numberOf(at(OrderField::Lots));
+    d.rate = numberOf(at(OrderField::Rate));
+    d.orderDate = numberOf(at(OrderField::OrderDate));
+    d.status = textOf(at(OrderField::OrderStatus));
+    d.lock = textOf(at(OrderField::isLockTrade));
+    d.expiryMode = textOf(at(OrderField::ExpiryMode));
+    d.expiryDate = optionalNumber(at(OrderField::ExpiryDate));
+    d.orderType = textOf(at(OrderField::OrderType));
+    d.referenceRate = numberOf(at(OrderField::ReferenceRate));
+    d.acceptedBy = textOf(at(OrderField::AcceptedBy));
+    d.priceHitDate = optionalNumber(at(OrderField::PriceHitDate));
+    d.creator = textOf(at(OrderField::Creator));
+    d.executionRate = optionalNumber(at(OrderField::ExecutionRate));
+    d.lastModifiedDate = numberOf(at(OrderField::LastModifiedDate));
+    d.lastModifiedBy = textOf(at(OrderField::LastModifiedBy));
+    d.closePosition = textOf(at(OrderField::ClosePositionRefNum));
+    d.ocoOrderNum = optionalInteger(at(OrderField::OCOOrderNum));
     return d;
 }
 
@@ -129,10 +108,9 @@ void loadOrderTable(Grid& grid, const RecordTable& table, bool withClosePosition
         ~RedrawOn() { grid.setRedraw(true); }
     } redrawOn{grid};
     grid.setRedraw(false);
-    const OrderTableColumns cols(table);
     const size_t count = table.recordCount();
     for (size_t i = 0; i < count; ++i) {
-        const OrderRowData order = OrderRowData::fromTable(table, i, cols);
+        const OrderRowData order = OrderRowData::fromTable(table, i);
         grid.insertRow(1);
         if (index)
             index->insertTop(order.orderNum);

@@ -44,13 +44,6 @@ enum : int {
 };
 }
 
-struct OrderTableColumns {
-    explicit OrderTableColumns(const RecordTable& table);
-    int orderNum, contract, side, lots, rate, orderDate, status, lock, expiryMode, expiryDate, orderType,
-        referenceRate, acceptedBy, priceHitDate, creator, executionRate, lastModifiedDate, lastModifiedBy,
-        closePosition, ocoOrderNum;
-};
-
 // What an order grid row shows, taken from a table row or from a record.
 struct OrderRowData {
     int64_t orderNum = 0;
@@ -75,7 +68,7 @@ struct OrderRowData {
     std::optional<int64_t> ocoOrderNum;
 
     static OrderRowData fromRecord(const CSTOrderRecord& record);
-    static OrderRowData fromTable(const RecordTable& table, size_t position, const OrderTableColumns& cols);
+    static OrderRowData fromTable(const RecordTable& table, size_t position);
 };
 
 // Fills grid row `row` from an order; withClosePosition selects the active layout (20 columns)

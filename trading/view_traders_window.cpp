@@ -12,20 +12,6 @@
 
 namespace qv {
 
-TradeTableColumns::TradeTableColumns(const RecordTable& table)
-    : tradeNum(table.columnIndex("TradeNum")),
-      contract(table.columnIndex("ContractFx")),
-      side(table.columnIndex("BuySellCode")),
-      lots(table.columnIndex("Lots")),
-      executedLots(table.columnIndex("ExecuteLots")),
-      rate(table.columnIndex("Rate")),
-      entryDate(table.columnIndex("EntryDate")),
-      status(table.columnIndex("TradeStatus")),
-      tradeType(table.columnIndex("TradeType")),
-      tradeDate(table.columnIndex("TradeDate")),
-      valueDate(table.columnIndex("ValueDate")),
-      relatedOrderNum(table.columnIndex("RelatedOrderNum")) {}
-
 TradeRowData TradeRowData::fromRecord(const CSTTradeRecord& r) {
     TradeRowData d;
     d.tradeNum = r.TradeNum();
@@ -43,21 +29,22 @@ TradeRowData TradeRowData::fromRecord(const CSTTradeRecord& r) {
     return d;
 }
 
-TradeRowData TradeRowData::fromTable(const RecordTable& t, size_t at, const TradeTableColumns& c) {
+TradeRowData TradeRowData::fromTable(const RecordTable& t, size_t row) {
     using namespace listcell;
+    const auto at = [&](TradeField field) -> const FieldValue& { return t.valueAt(row, col(field)); };
     TradeRowData d;
-    d.tradeNum = integerOf(t.valueAt(at, c.tradeNum));
-    d.contract = textOf(t.valueAt(at, c.contract));
-    d.side = textOf(t.valueAt(at, c.side));
-    d.lots = numberOf(t.valueAt(at, c.lots));
-    d.executedLots = numberOf(t.valueAt(at, c.executedLots));
-    d.rate = numberOf(t.valueAt(at, c.rate));
-    d.entryDate = numberOf(t.valueAt(at, c.entryDate));
-    d.status = textOf(t.valueAt(at, c.status));
-    d.tradeType = textOf(t.valueAt(at, c.tradeType));
-    d.tradeDate = numberOf(t.valueAt(at, c.tradeDate));
-    d.valueDate = numberOf(t.valueAt(at, c.valueDate));
-    d.relatedOrderNum = integerOf(t.valueAt(at, c.relatedOrderNum));
+    d.tradeNum = integerOf(at(TradeField::TradeNum));
+    d.contract = textOf(at(TradeField::ContractFx));
+    d.side = textOf(at(TradeField::BuySellCode));
+    d.lots = numberOf(at(TradeField::Lots));
+    d.executedLots = numberOf(at(TradeField::ExecuteLots));
+    d.rate = numberOf(at(TradeField::Rate));
+    d.entryDate = numberOf(at(TradeField::EntryDate));
+    d.status = textOf(at(TradeField::TradeStatus));
+    d.tradeType = textOf(at(TradeField::TradeType));
+    d.tradeDate = numberOf(at(TradeField::TradeDate));
+    d.valueDate = numberOf(at(TradeField::ValueDate));
+    d.relatedOrderNum = integerOf(at(TradeField::RelatedOrderNum));
     return d;
 }
 
@@ -85,10 +72,9 @@ void loadTradeTable(Grid& grid, const RecordTable& table, ContractRateFormat& ra
         ~RedrawOn() { grid.setRedraw(true); }
     } redrawOn{grid};
     grid.setRedraw(false);
-    const TradeTableColumns cols(table);
     const size_t count = table.recordCount();
     for (size_t i = 0; i < count; ++i) {
-        const TradeRowData trade = TradeRowData::fromTable(table, i, cols);
+        const TradeRowData trade = TradeRowData::fromTable(table, i);
         grid.insertRow(1);
         if (index)
             index->insertTop(trade.tradeNum);

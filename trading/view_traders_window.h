@@ -33,13 +33,6 @@ enum : int {
 };
 }
 
-// The trade table's columns that the grids show, found once per load.
-struct TradeTableColumns {
-    explicit TradeTableColumns(const RecordTable& table);
-    int tradeNum, contract, side, lots, executedLots, rate, entryDate, status, tradeType, tradeDate,
-        valueDate, relatedOrderNum;
-};
-
 // What a trade grid row shows, taken from a table row or from a record.
 struct TradeRowData {
     int64_t tradeNum = 0;
@@ -57,7 +50,7 @@ struct TradeRowData {
 
     static TradeRowData fromRecord(const CSTTradeRecord& record);
     // The visible row at position of a trade table.
-    static TradeRowData fromTable(const RecordTable& table, size_t position, const TradeTableColumns& cols);
+    static TradeRowData fromTable(const RecordTable& table, size_t position);
 };
 
 // Fills grid row `row` from a trade, the same texts whether it was loaded or came live.

@@ -220,6 +220,16 @@ TEST_P(RecordTableTest, NullsOnlyWhereTheColumnTakesThem) {
     EXPECT_THROW(table.append({{"RefNum", "2"}, {"ContractFx", "A"}, {"Side", "B"}}), TableError);
     EXPECT_EQ(table.totalRowCount(), 1u);
     EXPECT_FALSE(table.editingNew());
+
+    // A row given by position must give every column: one short, or one value refused, adds nothing.
+    EXPECT_THROW(table.appendRow({"2", "A", "B", 1.0, int64_t{5}}), TableError);
+    EXPECT_THROW(table.appendRow({"2", "A", "B", "x", int64_t{5}, FieldValue()}), TableError);
+    EXPECT_EQ(table.totalRowCount(), 1u);
+    EXPECT_FALSE(table.editingNew());
+    table.appendRow({"2", "A", "S", 2.0, FieldValue(), OleDate{45000.5}});
+    table.moveLast();
+    EXPECT_EQ(table.text("Side"), "S");
+    EXPECT_EQ(table.dateTime("When"), OleDate{45000.5});
 }
 
 TEST_P(RecordTableTest, ValuesAreCheckedAgainstTheirColumn) {
