@@ -2,7 +2,7 @@
 // limit, stop and one-cancels-the-other orders that trigger on the price, expiry, cancellation,
 // history searches and the account figures of the enquiry. Plain classes without sockets: the
 // session turns requests into calls here and the returned events into messages; tests call it
-// directly.
+// directly. The member functions are spread over dealing_desk.cpp and desk_*.cpp by request kind.
 #pragma once
 
 #include <QString>
@@ -129,23 +129,29 @@ private:
         QString acceptedBy;
     };
 
+    // dealing_desk.cpp
+    double freeMargin(const ClientBook& book) const;
+    void trimHistory(ClientBook& book);
+    QDate valueDate(const QDate& tradeDate) const;
+    QString accountCurrency(const QString& clientCode) const;
+    QString nextRef() { return QString::number(m_nextRef++); }
+    // desk_starting_book.cpp
+    void seedStartingBook(ClientBook& book, uint64_t seed);
+    // desk_deals.cpp
+    bool rateAcceptable(const QString& clientCode, int index, const TradeRequest& request,
+                        QString* reason) const;
+    // desk_positions.cpp
     bool execute(ClientBook& book, const Execution& x, std::vector<BookEvent>& events, QString* reason,
                  QString* touchedRef);
     void closePart(ClientBook& book, size_t positionIndex, double lots, double rate,
                    std::vector<BookEvent>& events);
     Position openPosition(ClientBook& book, const QString& contract, char side, double lots, double rate);
-    double freeMargin(const ClientBook& book) const;
-    bool rateAcceptable(const QString& clientCode, int index, const TradeRequest& request,
-                        QString* reason) const;
+    // desk_orders.cpp
     QString checkOrder(const ClientBook& book, const OrderRequest& request) const;
-    std::vector<BookEvent> triggerOrder(ClientBook& book, Order& order, const PriceState& price);
     void cancelOrder(ClientBook& book, Order& order, const QString& remark, std::vector<BookEvent>& events);
     Order* findOrder(ClientBook& book, int32_t orderNum);
-    void trimHistory(ClientBook& book);
-    QDate valueDate(const QDate& tradeDate) const;
-    QString accountCurrency(const QString& clientCode) const;
-    QString nextRef() { return QString::number(m_nextRef++); }
-    void seedStartingBook(ClientBook& book, uint64_t seed);
+    // desk_order_triggers.cpp
+    std::vector<BookEvent> triggerOrder(ClientBook& book, Order& order, const PriceState& price);
     // Rebuilds m_working from the books.
     void indexWorkingOrders();
     bool anyWorkingOrderReached(int contractIndex, const PriceState& price);
