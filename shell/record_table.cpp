@@ -915,6 +915,40 @@ void RecordTable::deleteCurrent() {
         compactRows();
 }
 
+std::optional<size_t> RecordTable::findKey(const FieldValue& key) const {
+    if (m_indexColumn < 0 || key.isNull())
+        return std::nullopt;
+    FieldValue stored;
+    try {
+        stored = coerce(m_indexColumn, key);
+    } catch (const TableError&) {
+        return std::nullopt;  // a value the column could not hold equals none of its cells
+    }
+    const auto it = m_index.find(indexKey(stored));
+    if (it == m_index.end() || it->second.empty())
+        return std::nullopt;
+    return it->second.front();
+}
+
+void RecordTable::deleteSlot(size_t slot) {
+    if (m_pending)
+        throw TableError("table " + m_name + ": a new row is being added");
+    if (!slotLive(slot))
+        throw TableError("table " + m_name + ": no row in slot " + std::to_string(slot));
+    indexErase(slot);
+    m_rows[slot].deleted = true;
+    --m_liveRows;
+    ++m_changes;
+    m_viewValid = false;
+    if (m_liveRows == 0) {
+        clearRows();
+        return;
+    }
+    if (m_rows.size() - m_liveRows > 1024 && m_rows.size() - m_liveRows > m_liveRows)
+        compactRows();
+    moveFirst();
+}
+
 // Drops the holes that deleted rows leave; row numbers change, so the index and the visible set
 // are renumbered with them.
 void RecordTable::compactRows() {

@@ -191,6 +191,14 @@ public:
     // table. What callers observe is the same with or without it.
     void setKeyIndex(std::string_view column);
 
+    // The first row, in insertion order and whatever the filter, whose key column (setKeyIndex)
+    // equals the key as an equality filter on it would (texts without their trailing blanks and
+    // NULs); none when no row does or the table keeps no key index. The cursor stays.
+    std::optional<size_t> findKey(const FieldValue& key) const;
+    // Deletes a live slot's row (throws TableError for any other); the cursor then stands on the
+    // first visible row, as after a new filter.
+    void deleteSlot(size_t slot);
+
     // Visible rows by position, for readers that walk the whole set without moving the cursor.
     const FieldValue& valueAt(size_t position, int column) const;
 

@@ -86,6 +86,10 @@ std::vector<ColumnDef> openPositionTableColumns() {
 
 #undef QV_COLUMN_DEF
 
+FieldValue refNumKey(std::string_view reference) {
+    return FieldValue(cleanText(reference));
+}
+
 std::string refNumCriterion(std::string_view reference) {
     const std::string ref = cleanText(reference);
     std::string criterion = "RefNum = '";
@@ -174,11 +178,9 @@ void TradingTables::updateTradeStatus(ErrorReporter& errors, const CSTTradeRecor
 void TradingTables::addPosition(ErrorReporter& errors, const COpenPosition& record, RecordOrigin origin) {
     if (origin == RecordOrigin::New) {
         bool held = false;
-        const bool searched =
-            errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"), [&] {
-                m_openPositions.moveFirst();
-                held = m_openPositions.find(refNumCriterion(record.ReferenceID()));
-            });
+        const bool searched = errors.guard(
+            ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
+            [&] { held = m_openPositions.findKey(refNumKey(record.ReferenceID())).has_value(); });
         if (!searched || held)
             return;
     }
@@ -242,27 +244,15 @@ bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& 
 
 namespace {
 
-// Narrows the table to one number, rewrites the status column of the first row found, and shows
-// every row again whatever happened in between.
-bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::RecordTable& table,
-                   std::string_view numberColumn, int32_t number, std::string_view statusColumn,
-                   std::string_view rawStatus) {
+// Rewrites the status of the first row holding the number (the table's key), if any.
+bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::RecordTable& table, int32_t number,
+                   int statusColumn, std::string_view rawStatus) {
     bool found = false;
     const bool ok = errors.guard(qv::ErrorScope::ofCAction(), routine, [&] {
-        struct ShowAllAfter {
-            qv::RecordTable& table;
-            ~ShowAllAfter() {
-                try {
-                    table.clearFilter();
-                } catch (...) {
-                }
-            }
-        } showAll{table};
-        table.setFilter(std::string(numberColumn) + " =" + std::to_string(number));
-        if (table.bof() && table.eof())
+        const std::optional<size_t> slot = table.findKey(FieldValue(int64_t{number}));
+        if (!slot)
             return;
-        table.setValue(statusColumn, FieldValue(rawStatus));
-        table.update();
+        table.setValueOfSlot(*slot, statusColumn, FieldValue(rawStatus));
         found = true;
     });
     return ok && found;
@@ -271,34 +261,23 @@ bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::Record
 }  // namespace
 
 bool Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Order"), table, "OrderNum",
-                         update.OrderNum(), "OrderStatus", update.OrderStatus());
+    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Order"), table, update.OrderNum(),
+                         qv::col(qv::OrderField::OrderStatus), update.OrderStatus());
 }
 
 bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Trade"), table, "TradeNum",
-                         update.TradeNum(), "TradeStatus", update.TradeStatus());
+    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Trade"), table, update.TradeNum(),
+                         qv::col(qv::TradeField::TradeStatus), update.TradeStatus());
 }
 
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,
                                       qv::RecordTable& table) {
     bool removed = false;
     errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"), [&] {
-        struct ShowAllAfter {
-            qv::RecordTable& table;
-            ~ShowAllAfter() {
-                try {
-                    table.clearFilter();
-                } catch (...) {
-                }
-            }
-        } showAll{table};
-        // Quoted, so that a reference holding a blank or a quote still names exactly one value.
-        table.setFilter(qv::refNumCriterion(reference));
-        if (table.bof() && table.eof())
+        const std::optional<size_t> slot = table.findKey(qv::refNumKey(reference));
+        if (!slot)
             return;
-        table.deleteCurrent();
-        table.update();
+        table.deleteSlot(*slot);
         removed = true;
     });
     return removed;

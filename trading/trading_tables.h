@@ -105,6 +105,10 @@ private:
     RecordTable m_openPositions;
 };
 
+// The key that finds a position by reference (RecordTable::findKey on the positions' RefNum index):
+// the reference with NULs as blanks, trimmed.
+FieldValue refNumKey(std::string_view reference);
+
 // The filter text that finds a position by reference: "RefNum = '" + reference + "'", the
 // reference with NULs as blanks and trimmed, quotes inside it doubled.
 std::string refNumCriterion(std::string_view reference);

@@ -232,6 +232,32 @@ TEST_P(RecordTableTest, NullsOnlyWhereTheColumnTakesThem) {
     EXPECT_EQ(table.dateTime("When"), OleDate{45000.5});
 }
 
+TEST_P(RecordTableTest, KeyLookUpsFindTheFirstRowAndDeleteBySlotWhateverTheFilter) {
+    add("1", "A", "B", 1);
+    add("2", "B", "B", 2);
+    add("1", "B", "S", 3);
+    table.setFilter("ContractFx = 'B'");
+    if (!GetParam()) {
+        EXPECT_FALSE(table.findKey("1"));  // no key index, no look-up
+        return;
+    }
+    EXPECT_EQ(table.findKey("1 \0"s), std::optional<size_t>(0));  // padding ignored; filtered out
+    EXPECT_FALSE(table.findKey("9"));
+    EXPECT_FALSE(table.findKey(1.0));            // no text equals a number
+    EXPECT_FALSE(table.findKey("12345678901"));  // longer than the column holds
+    EXPECT_EQ(table.filter(), "ContractFx = 'B'");
+
+    table.deleteSlot(0);
+    EXPECT_EQ(table.totalRowCount(), 2u);
+    EXPECT_EQ(table.findKey("1"), std::optional<size_t>(2));
+    EXPECT_EQ(walk(), (std::vector<std::string>{"2", "1"}));
+    EXPECT_THROW(table.deleteSlot(0), TableError);
+    table.deleteSlot(1);
+    table.deleteSlot(2);
+    EXPECT_TRUE(table.empty());
+    EXPECT_FALSE(table.findKey("1"));
+}
+
 TEST_P(RecordTableTest, ValuesAreCheckedAgainstTheirColumn) {
     add("1", "A", "B", 1);
     table.moveFirst();
