@@ -203,11 +203,10 @@ void TradingTables::updateTradeStatus(ErrorReporter& errors, const CSTTradeRecor
 void TradingTables::addPosition(ErrorReporter& errors, const COpenPosition& record, RecordOrigin origin) {
     if (origin == RecordOrigin::New) {
         bool held = false;
-        const bool searched =
-            errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"), [&] {
-                m_openPositions.moveFirst();
-                held = m_openPositions.find(refNumCriterion(record.ReferenceID()));
-            });
+        const bool searched = errors.guard(ErrorScope::ofCAction(), [&] {
+            m_openPositions.moveFirst();
+            held = m_openPositions.find(refNumCriterion(record.ReferenceID()));
+        });
         if (!searched || held)
             return;
     }
@@ -236,7 +235,7 @@ using qv::FieldValue;
 using qv::OleDate;
 
 bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_TradeToRS"), [&] {
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] {
         table.append({
             {"TradeNum", int64_t{r.TradeNum()}},
             {"ClientCode", r.ClientCode()},
@@ -266,7 +265,7 @@ bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::R
 }
 
 bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_OrderToRS"), [&] {
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] {
         table.append({
             {"OrderNum", int64_t{r.OrderNum()}},
             {"ClientCode", r.ClientCode()},
@@ -301,33 +300,32 @@ bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::R
 }
 
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
-                        [&] {
-                            table.append({
-                                {"RefNum", r.ReferenceID()},
-                                {"ClientCode", r.ClientCode()},
-                                {"ContractFx", r.ContractFx()},
-                                {"BuySellCode", r.BuySellCode()},
-                                {"Lots", r.Lots()},
-                                {"Rate", r.Rate()},
-                                {"TradeDate", OleDate{r.TradeDate()}},
-                                {"ValueDate", OleDate{r.ValueDate()}},
-                                {"CurrentRate", r.CurrentRate()},
-                                {"FloatingPL", r.FloatingPL()},
-                                {"isNewOpenPosition", "Y"},
-                            });
-                        });
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] {
+        table.append({
+            {"RefNum", r.ReferenceID()},
+            {"ClientCode", r.ClientCode()},
+            {"ContractFx", r.ContractFx()},
+            {"BuySellCode", r.BuySellCode()},
+            {"Lots", r.Lots()},
+            {"Rate", r.Rate()},
+            {"TradeDate", OleDate{r.TradeDate()}},
+            {"ValueDate", OleDate{r.ValueDate()}},
+            {"CurrentRate", r.CurrentRate()},
+            {"FloatingPL", r.FloatingPL()},
+            {"isNewOpenPosition", "Y"},
+        });
+    });
 }
 
 namespace {
 
 // Narrows the table to one number, rewrites the status column of the first row found, and shows
-// every row again whatever happened in between.
-bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::RecordTable& table,
-                   std::string_view numberColumn, int32_t number, std::string_view statusColumn,
-                   std::string_view rawStatus) {
+// every row again whatever happened in between. A fault is reported as the caller's.
+bool rewriteStatus(qv::ErrorReporter& errors, qv::RecordTable& table, std::string_view numberColumn,
+                   int32_t number, std::string_view statusColumn, std::string_view rawStatus,
+                   qv::SourceLocation caller = qv::SourceLocation::current()) {
     bool found = false;
-    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), routine, [&] {
+    const auto rewrite = [&] {
         struct ShowAllAfter {
             qv::RecordTable& table;
             ~ShowAllAfter() {
@@ -343,44 +341,42 @@ bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::Record
         table.setValue(statusColumn, FieldValue(rawStatus));
         table.update();
         found = true;
-    });
+    };
+    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), rewrite, caller);
     return ok && found;
 }
 
 }  // namespace
 
 bool Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Order"), table, "OrderNum",
-                         update.OrderNum(), "OrderStatus", update.OrderStatus());
+    return rewriteStatus(errors, table, "OrderNum", update.OrderNum(), "OrderStatus", update.OrderStatus());
 }
 
 bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Trade"), table, "TradeNum",
-                         update.TradeNum(), "TradeStatus", update.TradeStatus());
+    return rewriteStatus(errors, table, "TradeNum", update.TradeNum(), "TradeStatus", update.TradeStatus());
 }
 
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,
                                       qv::RecordTable& table) {
     bool removed = false;
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"),
-                 [&] {
-                     struct ShowAllAfter {
-                         qv::RecordTable& table;
-                         ~ShowAllAfter() {
-                             try {
-                                 table.clearFilter();
-                             } catch (...) {
-                             }
-                         }
-                     } showAll{table};
-                     // Quoted, so that a reference holding a blank or a quote still names exactly one value.
-                     table.setFilter(qv::refNumCriterion(reference));
-                     if (table.bof() && table.eof())
-                         return;
-                     table.deleteCurrent();
-                     table.update();
-                     removed = true;
-                 });
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
+        struct ShowAllAfter {
+            qv::RecordTable& table;
+            ~ShowAllAfter() {
+                try {
+                    table.clearFilter();
+                } catch (...) {
+                }
+            }
+        } showAll{table};
+        // Quoted, so that a reference holding a blank or a quote still names exactly one value.
+        table.setFilter(qv::refNumCriterion(reference));
+        if (table.bof() && table.eof())
+            return;
+        table.deleteCurrent();
+        table.update();
+        removed = true;
+    });
     return removed;
 }
 
