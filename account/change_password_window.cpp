@@ -119,7 +119,7 @@ QLineEdit* frmChangePassword::addPasswordBox(const QString& name, int topTwips) 
 }
 
 void frmChangePassword::Form_Load() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         const WordDict& words = m_parts.words;
         const QString caption = words.G_ReturnWords(QStringLiteral("G172"));
         setWindowTitle(caption);
@@ -153,7 +153,7 @@ void frmChangePassword::layoutControls() {
 }
 
 void frmChangePassword::Act_CheckPassword() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Act_CheckPassword"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         SessionState& session = m_parts.session;
         const PasswordEntry entry = checkPasswordEntry(m_txtOldPass->text(), m_txtNewPass->text(),
                                                        m_txtConfirmPass->text(), session.codePage);
@@ -174,8 +174,7 @@ void frmChangePassword::Act_CheckPassword() {
 }
 
 void frmChangePassword::btnCancel_Click() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("btnCancel_Click"),
-                   [&] { unloadWindow(); });
+    errors().guard(ErrorScope::ofForm(formName()), [&] { unloadWindow(); });
 }
 
 void frmChangePassword::clearBoxes() {

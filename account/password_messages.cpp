@@ -17,17 +17,16 @@ std::string_view view(const QByteArray& bytes) {
 bool SendChangePasswordRequest(qv::MessageSink& sink, qv::ErrorReporter& errors, const QString& clientCode,
                                const QString& oldField, const QString& newField,
                                const qv::CodePage& codePage) {
-    return errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CMsgSender")),
-                        QStringLiteral("SendChangePasswordRequest"), [&] {
-                            const QByteArray client = codePage.encode(clientCode);
-                            const QByteArray oldDigest = oldField.toLatin1();
-                            const QByteArray newDigest = newField.toLatin1();
-                            qv::MessageWriter message(kChangePassword, kChangePasswordBodyLength);
-                            message.chr(view(client), kClientCodeBytes)
-                                .chrSpacesAsNul(view(oldDigest), kDigestFieldBytes)
-                                .chrSpacesAsNul(view(newDigest), kDigestFieldBytes);
-                            sink.send(message);
-                        });
+    return errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CMsgSender")), [&] {
+        const QByteArray client = codePage.encode(clientCode);
+        const QByteArray oldDigest = oldField.toLatin1();
+        const QByteArray newDigest = newField.toLatin1();
+        qv::MessageWriter message(kChangePassword, kChangePasswordBodyLength);
+        message.chr(view(client), kClientCodeBytes)
+            .chrSpacesAsNul(view(oldDigest), kDigestFieldBytes)
+            .chrSpacesAsNul(view(newDigest), kDigestFieldBytes);
+        sink.send(message);
+    });
 }
 
 }  // namespace CMsgSender

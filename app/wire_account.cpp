@@ -12,6 +12,21 @@
 
 namespace qv {
 
+namespace {
+
+// The main window's commands: each loads its window or brings it to the front.
+template <typename Window>
+void mnuChangePassword_Click(ErrorReporter& errors, Window& window) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { window.show(); });
+}
+
+template <typename Window>
+void mnuNews_Click(ErrorReporter& errors, Window& window) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { window.show(); });
+}
+
+}  // namespace
+
 struct AccountWindows {
     ChildWindow<frmChangePassword> changePassword;
 #ifdef QV_HAVE_WEBENGINE
@@ -41,20 +56,15 @@ void Terminal::wireAccount() {
     });
     registerAccountHandlers(m_dispatcher, m_messages, m_words, m_state);
 
-    const ErrorScope mainForm = ErrorScope::ofForm(QStringLiteral("frmMain"));
-    QObject::connect(&m_main, &frmMain::mnuChangePassword_Click, [this, mainForm] {
-        m_errors.guard(mainForm, QStringLiteral("mnuChangePassword_Click"),
-                       [this] { m_account->changePassword.show(); });
-    });
+    QObject::connect(&m_main, &frmMain::mnuChangePassword_Click,
+                     [this] { mnuChangePassword_Click(m_errors, m_account->changePassword); });
     // Also unloaded by the clean-up after a lost connection: a request from it would go into a
     // connection that is gone, and no typed password outlives the session it was typed for.
     m_windows.add(m_account->changePassword, {.unloadOnConnectionLost = true});
 
     m_main.menuItem(menu::News)->setVisible(newsWindowAvailable() && !newsPage.isEmpty());
 #ifdef QV_HAVE_WEBENGINE
-    QObject::connect(&m_main, &frmMain::mnuNews_Click, [this, mainForm] {
-        m_errors.guard(mainForm, QStringLiteral("mnuNews_Click"), [this] { m_account->news.show(); });
-    });
+    QObject::connect(&m_main, &frmMain::mnuNews_Click, [this] { mnuNews_Click(m_errors, m_account->news); });
     // The news window stays through a lost connection and its reload; the disconnect closes it.
     m_windows.add(m_account->news, {.unloadOnReload = false});
 #endif

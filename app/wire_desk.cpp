@@ -11,6 +11,27 @@
 
 namespace qv {
 
+namespace {
+
+// The desk's menu commands.
+template <typename Window>
+void mnuJournal_Click(ErrorReporter& errors, Window& window) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { window.show(); });
+}
+
+template <typename Layout>
+void mnuDefaultLayout_Click(ErrorReporter& errors, Layout& layout) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { layout.restoreDefault(); });
+}
+
+template <typename Window>
+void mnuContractDetails_Click(ErrorReporter& errors, Window& window, const QString& contract) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmPriceFeed")),
+                 [&] { window.show().showContract(contract); });
+}
+
+}  // namespace
+
 void DeskPartsDeleter::operator()(DeskParts* parts) const {
     delete parts;
 }
@@ -51,10 +72,8 @@ void Terminal::wireDeskJournal() {
     });
     QAction* entry = m_main.addMenuEntry(menu::View, menu::Journal, QStringLiteral("Journal"));
     entry->setCheckable(true);
-    QObject::connect(entry, &QAction::triggered, &journal, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("mnuJournal_Click"),
-                       [this] { m_desk->journalWindow->show(); });
-    });
+    QObject::connect(entry, &QAction::triggered, &journal,
+                     [this] { mnuJournal_Click(m_errors, *m_desk->journalWindow); });
     // The journal outlives a lost connection and its reload; the disconnect closes the window, not
     // the journal.
     m_windows.add(*m_desk->journalWindow, {.menuName = menu::Journal, .unloadOnReload = false});
@@ -124,10 +143,8 @@ void Terminal::wireDeskLayout() {
 
     QAction* entry =
         m_main.addMenuEntry(menu::View, menu::DefaultLayout, QStringLiteral("Restore Default Layout"));
-    QObject::connect(entry, &QAction::triggered, &layout, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
-                       QStringLiteral("mnuDefaultLayout_Click"), [this] { m_desk->layout.restoreDefault(); });
-    });
+    QObject::connect(entry, &QAction::triggered, &layout,
+                     [this] { mnuDefaultLayout_Click(m_errors, m_desk->layout); });
 }
 
 void Terminal::wireDeskPriceMenu() {
@@ -167,9 +184,7 @@ void Terminal::wireDeskPriceMenu() {
         const auto w = [this](const char* key) { return m_words.G_ReturnWords(QLatin1String(key)); };
         menu.addSeparator();
         QAction* details = menu.addAction(w("K019") + QStringLiteral("..."), &menu, [this, contract] {
-            m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmPriceFeed")),
-                           QStringLiteral("mnuContractDetails_Click"),
-                           [&] { m_desk->details->show().showContract(contract); });
+            mnuContractDetails_Click(m_errors, *m_desk->details, contract);
         });
         details->setObjectName(QStringLiteral("mnuContractDetails"));
 #ifdef QV_HAVE_CHARTS
@@ -181,8 +196,7 @@ void Terminal::wireDeskPriceMenu() {
 
 void Terminal::openTickChart([[maybe_unused]] const QString& contract) {
 #ifdef QV_HAVE_CHARTS
-    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("mnuTickChart_Click"),
-                   [&] {
+    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), [&] {
         QPointer<frmTickChart>& chart = m_desk->charts[contract];
         if (!chart) {
             chart = new frmTickChart(m_desk->ticks, m_words, m_errors, m_folder.imgFolder(), contract);

@@ -8,6 +8,15 @@
 
 namespace qv {
 
+namespace {
+
+template <typename Window>
+void mnuClientEnquiry_Click(ErrorReporter& errors, Window& window) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { window.show(); });
+}
+
+}  // namespace
+
 FrmClientEnquiry* Terminal::newClientEnquiryWindow() {
     auto* window = new FrmClientEnquiry(
         {m_enquiry, m_words, m_errors, m_market.ContractDict, m_socket, m_state, m_folder.imgFolder()});
@@ -23,10 +32,8 @@ void Terminal::wireEnquiry() {
                             [this]() -> const CodePage& { return m_state.codePage; });
 
     // Loaded (and so asked) only when it is not there yet; otherwise brought to the front.
-    QObject::connect(&m_main, &frmMain::mnuClientEnquiry_Click, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
-                       QStringLiteral("mnuClientEnquiry_Click"), [this] { m_clientEnquiry.show(); });
-    });
+    QObject::connect(&m_main, &frmMain::mnuClientEnquiry_Click,
+                     [this] { mnuClientEnquiry_Click(m_errors, m_clientEnquiry); });
 
     const auto cleanEverything = [this] {
         m_enquiry.cleanAll(m_errors);

@@ -8,6 +8,16 @@
 
 namespace qv {
 
+namespace {
+
+// The main window's command: an empty order window.
+void mnuAddNewOrder_Click(ErrorReporter& errors, Orders& orders) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
+                 [&] { CAction::Act_Init_AddOrder(orders, QStringLiteral("N")); });
+}
+
+}  // namespace
+
 void Terminal::wireOrders() {
     m_orders.registerMessages(m_dispatcher);
     m_orders.setWindows({
@@ -22,10 +32,8 @@ void Terminal::wireOrders() {
     m_dealing.setOpenPositionSetting(CAction::Act_AddTradeFormSetting_ViewAllOpenPos);
     QObject::connect(&m_session, &SessionController::initSetting, [this] { m_orders.initSetting(); });
 
-    QObject::connect(&m_main, &frmMain::mnuAddNewOrder_Click, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), QStringLiteral("mnuAddNewOrder_Click"),
-                       [this] { CAction::Act_Init_AddOrder(m_orders, QStringLiteral("N")); });
-    });
+    QObject::connect(&m_main, &frmMain::mnuAddNewOrder_Click,
+                     [this] { mnuAddNewOrder_Click(m_errors, m_orders); });
 
     // The list windows are created when the initial load completes and again after a disconnect;
     // each new one is connected once, when it is first shown.

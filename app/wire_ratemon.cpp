@@ -6,6 +6,15 @@
 
 namespace qv {
 
+namespace {
+
+template <typename Window>
+void mnuRateMonitorMaster_Click(ErrorReporter& errors, Window& window) {
+    errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")), [&] { window.show(); });
+}
+
+}  // namespace
+
 void Terminal::wireRateMonitor() {
     m_rateMonitor.setTileHost(m_main.mdiArea());
     m_rateMonitor.setWords(&m_words);
@@ -13,10 +22,8 @@ void Terminal::wireRateMonitor() {
     m_market.priceListeners().setListener(PriceSlot::RateTiles, &m_rateMonitor);
 
     // The main window has disabled the entry already.
-    QObject::connect(&m_main, &frmMain::mnuRateMonitorMaster_Click, [this] {
-        m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
-                       QStringLiteral("mnuRateMonitorMaster_Click"), [&] { m_rateMonList.show(); });
-    });
+    QObject::connect(&m_main, &frmMain::mnuRateMonitorMaster_Click,
+                     [this] { mnuRateMonitorMaster_Click(m_errors, m_rateMonList); });
     QObject::connect(&m_session, &SessionController::rateMonitorUnload, [this] { m_rateMonList.unload(); });
 
     // A tile's double click opens the deal window on the tile's contract with the tile's lots; the

@@ -230,7 +230,7 @@ void frmAddOrder::applyWords() {
 }
 
 void frmAddOrder::Form_Load() {
-    m_ctx.errors.guard(form(), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         m_loaded = true;
         m_ctx.dealing.OrderWindowOpen = true;
         l_AllowUpdate = QStringLiteral("S");
@@ -295,27 +295,23 @@ void frmAddOrder::selectEntry(QComboBox* list, int index) {
 }
 
 void frmAddOrder::comboContract_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("comboContract_Click"),
-                       [&] { CAction::Act_comboContractClick_AddOrder(*this); });
+    m_ctx.errors.guard(form(), [&] { CAction::Act_comboContractClick_AddOrder(*this); });
 }
 
 void frmAddOrder::comboOrderType_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("comboOrderType_Click"),
-                       [&] { CAction::Act_comboOrderTypeClick_AddOrder(*this); });
+    m_ctx.errors.guard(form(), [&] { CAction::Act_comboOrderTypeClick_AddOrder(*this); });
 }
 
 void frmAddOrder::comboBuySell_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("comboBuySell_Click"),
-                       [&] { CAction::Act_comboBuySellClick_AddOrder(*this); });
+    m_ctx.errors.guard(form(), [&] { CAction::Act_comboBuySellClick_AddOrder(*this); });
 }
 
 void frmAddOrder::btnSubmit_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnSubmit_Click"),
-                       [&] { CAction::Act_CheckErrorSend_AddOrder(*this); });
+    m_ctx.errors.guard(form(), [&] { CAction::Act_CheckErrorSend_AddOrder(*this); });
 }
 
 void frmAddOrder::btnClose_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnClose_Click"), [&] { closeWindow(); });
+    m_ctx.errors.guard(form(), [&] { closeWindow(); });
 }
 
 void frmAddOrder::onPriceUpdate(const qv::PriceTick& tick) {
@@ -365,7 +361,7 @@ QString askBidText(frmAddOrder& w, const QString& side) {
 
 void Act_comboContractClick_AddOrder(frmAddOrder& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_comboContractClick_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         w.l_AllowUpdate = QStringLiteral("S");
         w.l_Contract = w.comboContract()->currentText().trimmed();
         // A contract without a price shows none rather than the last contract's.
@@ -380,7 +376,7 @@ void Act_comboContractClick_AddOrder(frmAddOrder& w) {
 
 void Act_comboOrderTypeClick_AddOrder(frmAddOrder& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_comboOrderTypeClick_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         const int index = w.comboOrderType()->currentIndex();
         const bool oco = index == 2;
         w.lblocoRate()->setVisible(oco);
@@ -399,7 +395,7 @@ void Act_comboOrderTypeClick_AddOrder(frmAddOrder& w) {
 
 void Act_comboBuySellClick_AddOrder(frmAddOrder& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_comboBuySellClick_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         const bool buy = w.comboBuySell()->currentIndex() == 0;
         w.l_BuySell = buy ? QStringLiteral("B") : QStringLiteral("S");
         w.comboBuySell()->setStyleSheet(colourRule("QComboBox", "color", buy ? kBlue : kOrange));
@@ -410,7 +406,7 @@ void Act_comboBuySellClick_AddOrder(frmAddOrder& w) {
 void Act_UpdatePrice_AddOrder(frmAddOrder& w, const QString& passBid, const QString& passAsk,
                               const QString& passContract) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_UpdatePrice_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         if (ctx.market.RateDict.contains(key(passContract))) {
             setIfChanged(w.lblBid(), passBid);
             setIfChanged(w.lblAsk(), passAsk);
@@ -422,7 +418,7 @@ void Act_UpdatePrice_AddOrder(frmAddOrder& w, const QString& passBid, const QStr
 void Act_CheckOrderAdvice_AddOrder(frmAddOrder& w, const QString& passContract, const QString& passBuySell,
                                    const QString& passOrderType) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_CheckOrderAdvice_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         const CFxRecord* record = ctx.market.RateDict.find(key(passContract));
         const auto comparisons = qv::orderComparisons(record ? record->ContractType() : 0,
                                                       charOf(passBuySell), charOf(passOrderType));
@@ -439,7 +435,7 @@ void Act_CheckOrderAdvice_AddOrder(frmAddOrder& w, const QString& passContract, 
 
 void Act_DisplayAdvice_AddOrder(frmAddOrder& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_DisplayAdvice_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         const double distance = qv::minimumOrderDistance(ctx.session.SystemParamDict,
                                                          ctx.market.ContractDict.find(key(w.l_Contract)));
         w.l_AllowUpdate = QStringLiteral("S");
@@ -474,7 +470,7 @@ void Act_DisplayAdvice_AddOrder(frmAddOrder& w) {
 
 void Act_CheckErrorSend_AddOrder(frmAddOrder& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), QStringLiteral("Act_CheckErrorSend_AddOrder"), [&] {
+    ctx.errors.guard(cAction(), [&] {
         w.lblMessage()->clear();
         const bool onPosition = w.l_IsOpenPos != QLatin1String("N");
         const CFxRecord* record = w.priceRecord();

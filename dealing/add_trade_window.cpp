@@ -224,7 +224,7 @@ void frmAddTrade::applyWords() {
 }
 
 void frmAddTrade::Form_Load() {
-    m_ctx.errors.guard(form(), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         m_loaded = true;
         l_Request = QStringLiteral("S");
         l_MultiLiquidation = false;
@@ -263,7 +263,7 @@ void frmAddTrade::Form_Unload() {
         listeners.setListener(qv::PriceSlot::DealWindow, nullptr);
     qv::DealingState& dealing = m_ctx.dealing;
     dealing.DealWindowOpen = false;
-    m_ctx.errors.guard(form(), QStringLiteral("Form_Unload"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         const auto lots = qv::numericValue(m_txtLots->text());
         if (dealing.quoteNeedsWithdrawal() && m_ctx.socket.state() == qv::ClientSocket::State::Connected &&
             lots)
@@ -351,14 +351,13 @@ void frmAddTrade::onPriceUpdate(const qv::PriceTick& tick) {
     if (l_Request != QLatin1Char('A') ||
         l_Contract != QLatin1StringView(tick.contract.data(), static_cast<qsizetype>(tick.contract.size())))
         return;
-    m_ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_UpdatePrice_AddTrade"),
-                       [&] { showQuote(tick.bidText, tick.askText, tick.quoteRef); });
+    CAction::Act_UpdatePrice_AddTrade(*this, tick);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------------
 
 void frmAddTrade::btnRequest_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnRequest_Click"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         if (l_MultiLiquidation) {
             double sum = 0;
             for (const QStringList& refs : {listed(m_lstOpenPositionBuy), listed(m_lstOpenPositionSell)})
@@ -371,14 +370,14 @@ void frmAddTrade::btnRequest_Click() {
 }
 
 void frmAddTrade::btnCancel_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnCancel_Click"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         CAction::Act_CancelClick_AddTrade(*this);
         m_trmAddTrade.stop();
     });
 }
 
 void frmAddTrade::trmAddTrade_Timer() {
-    m_ctx.errors.guard(form(), QStringLiteral("trmAddTrade_Timer"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         CAction::Act_CancelClick_AddTrade(*this);
         m_trmAddTrade.stop();
         // The quote ran out while the user watched: the window (until the next request) and the
@@ -420,15 +419,15 @@ void frmAddTrade::tmrRefreshQuote_Timer() {
 }
 
 void frmAddTrade::btnClose_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnClose_Click"), [&] { closeWindow(); });
+    m_ctx.errors.guard(form(), [&] { closeWindow(); });
 }
 
 void frmAddTrade::btnBid_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnBid_Click"), [&] { deal('B'); });
+    m_ctx.errors.guard(form(), [&] { deal('B'); });
 }
 
 void frmAddTrade::btnAsk_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnAsk_Click"), [&] { deal('A'); });
+    m_ctx.errors.guard(form(), [&] { deal('A'); });
 }
 
 // ---- Deals ------------------------------------------------------------------------------------
@@ -546,7 +545,7 @@ void frmAddTrade::send(const std::vector<qv::AddTradeRequest>& requests) {
 }
 
 void frmAddTrade::btnBuySellLiquidation_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnBuySellLiquidation_Click"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         if (l_MultiLiquidation && refuseSuspended())
             return;
         std::vector<qv::AddTradeRequest> requests;
@@ -582,7 +581,7 @@ namespace CAction {
 
 void Act_RequestClick_AddTrade(frmAddTrade& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RequestClick_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         w.lblError()->clear();
         const auto lots = qv::requestLots(ctx.errors, w.txtLots()->text());
         if (!lots) {
@@ -606,7 +605,7 @@ void Act_RequestClick_AddTrade(frmAddTrade& w) {
 
 void Act_CancelClick_AddTrade(frmAddTrade& w) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_CancelClick_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         // Without a connection there is nobody to tell; the window still returns to idle.
         if (ctx.dealing.quoteNeedsWithdrawal() && ctx.socket.state() == qv::ClientSocket::State::Connected)
             CMsgSender::SendCancelQuoteRequest(
@@ -627,7 +626,7 @@ void Act_CancelClick_AddTrade(frmAddTrade& w) {
 
 void Act_CheckBuySell_AddTrade(frmAddTrade& w, const QString& tmpContract, char tmpBidAsk) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_CheckBuySell_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         const CFxRecord* record = ctx.market.RateDict.find(bytes(cleanedText(tmpContract)));
         if (record)
             w.l_TradeBuySell = qv::sideForButton(record->ContractType(), tmpBidAsk, w.l_TradeBuySell);
@@ -637,10 +636,15 @@ void Act_CheckBuySell_AddTrade(frmAddTrade& w, const QString& tmpContract, char 
 void Act_UpdatePrice_AddTrade(frmAddTrade& w, std::string_view passBid, std::string_view passAsk,
                               std::string_view passContract, std::string_view passQuoteRef) {
     qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_UpdatePrice_AddTrade"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         if (ctx.market.RateDict.contains(qv::CleanText<10>(passContract).view()))
             w.showQuote(passBid, passAsk, passQuoteRef);
     });
+}
+
+void Act_UpdatePrice_AddTrade(frmAddTrade& w, const qv::PriceTick& tick) {
+    w.context().errors.guard(qv::ErrorScope::ofCAction(),
+                             [&] { w.showQuote(tick.bidText, tick.askText, tick.quoteRef); });
 }
 
 }  // namespace CAction

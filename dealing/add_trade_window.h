@@ -206,5 +206,7 @@ void Act_CheckBuySell_AddTrade(frmAddTrade& window, const QString& tmpContract, 
 // A new price shown in the deal window, when RateDict has the contract.
 void Act_UpdatePrice_AddTrade(frmAddTrade& window, std::string_view passBid, std::string_view passAsk,
                               std::string_view passContract, std::string_view passQuoteRef);
+// The same from the rate stream, whose price of the window's contract is in RateDict already.
+void Act_UpdatePrice_AddTrade(frmAddTrade& window, const qv::PriceTick& tick);
 
 }  // namespace CAction

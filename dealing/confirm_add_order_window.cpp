@@ -42,7 +42,7 @@ frmConfirmAddOrder::frmConfirmAddOrder(qv::DealWindowContext& context, qv::Messa
 }
 
 void frmConfirmAddOrder::Form_Load() {
-    m_ctx.errors.guard(form(), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         m_messages.unload();
         const QString caption =
             m_ctx.words.wordOr(QStringLiteral("D004"), QStringLiteral("Confirm Add Order"));
@@ -66,7 +66,7 @@ void frmConfirmAddOrder::setOrder(const QString& refNum, const QString& reason) 
 }
 
 void frmConfirmAddOrder::btnOk_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnOk_Click"), [&] {
+    m_ctx.errors.guard(form(), [&] {
         bool ok = false;
         const int32_t refCode = l_RefNum.trimmed().toInt(&ok);
         if (!ok)
@@ -79,7 +79,7 @@ void frmConfirmAddOrder::btnOk_Click() {
 }
 
 void frmConfirmAddOrder::btnCancal_Click() {
-    m_ctx.errors.guard(form(), QStringLiteral("btnCancal_Click"), [&] { closeWindow(); });
+    m_ctx.errors.guard(form(), [&] { closeWindow(); });
 }
 
 void frmConfirmAddOrder::closeWindow() {

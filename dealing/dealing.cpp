@@ -82,7 +82,7 @@ using namespace qv;
 
 void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const PriceFeedClick& click) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Click_PriceFeed"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         const bool openPosition = click.IsOpenPos != QLatin1String("N");
         const QString contract = !click.passOpenPosContract.isEmpty() || openPosition
                                      ? cleaned(click.passOpenPosContract)
@@ -134,7 +134,7 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
 
 void Act_QM_AutoQuoteReply(Dealing& dealing, frmAddTrade* w, const CQuoteReply& reply) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_QM_AutoQuoteReply"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         // A late answer for a window that was cancelled, closed or opened on another contract is
         // not this window's quote.
         if (!waitingOn(w, reply.ContractID()))
@@ -172,7 +172,7 @@ void Act_QM_AutoQuoteReply(Dealing& dealing, frmAddTrade* w, const CQuoteReply& 
 
 void Act_NoQuoteManager(Dealing& dealing, frmAddTrade* w) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_NoQuoteManager"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         if (!w || w->l_Request != QLatin1String("A"))
             return;
         ctx.dealing.QuoteState = QuoteMode::Manager;
@@ -182,7 +182,7 @@ void Act_NoQuoteManager(Dealing& dealing, frmAddTrade* w) {
 
 void Act_QMQuoteReply(Dealing& dealing, frmAddTrade* w, const CQMQuoteReply& reply) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_QMQuoteReply"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         if (!ctx.dealing.DealWindowOpen || !waitingOn(w, reply.ContractID()))
             return;
         ctx.dealing.QuoteState = QuoteMode::Manager;
@@ -212,7 +212,7 @@ void Act_QMQuoteReply(Dealing& dealing, frmAddTrade* w, const CQMQuoteReply& rep
 
 void Act_PosChangeReminder(Dealing& dealing, const CPosChange& notice) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_PosChangeReminder"), [&] {
+    ctx.errors.guard(qv::ErrorScope::ofCAction(), [&] {
         frmWarning& window = dealing.windows().showWarning();
         window.lblWaring()->setText(ctx.words.G_ReturnWords(QStringLiteral("M178")) +
                                     QString::number(notice.OrderNumber()) + QLatin1Char(' ') +

@@ -74,7 +74,7 @@ using namespace qv;
 
 void Act_CheckGrid_ViewAllOpenPos(Dealing& dealing, Orders& orders, const OpenPositionDoubleClick& click) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_CheckGrid_ViewAllOpenPos"), [&] {
+    ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         if (!actionColumn(click.col))
             return;
         const QString reference = cleaned(click.rowReference);
@@ -97,7 +97,7 @@ void Act_CheckGrid_ViewAllOpenPos(Dealing& dealing, Orders& orders, const OpenPo
 
 void Act_CheckGrid_ViewAllOpenPosEX(Dealing& dealing, Orders& orders, const OpenPositionDoubleClick& click) {
     DealWindowContext& ctx = dealing.context();
-    ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_CheckGrid_ViewAllOpenPosEX"), [&] {
+    ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         if (!actionColumn(click.col))
             return;
         RecordTable& table = ctx.tables.OpenPositionTable();

@@ -95,7 +95,7 @@ using namespace qv;
 void Act_Init_AddOrder(Orders& orders, const QString& passIsOpenPos, double passLots,
                        const QString& passContractFx, const QString& passBuySell, const QString& passRefNum) {
     DealWindowContext& ctx = orders.context();
-    ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_AddOrder"), [&] {
+    ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         const Orders::Windows& windows = orders.windows();
         const bool onPosition = passIsOpenPos != QLatin1String("N");
         const QString refNum = cleaned(passRefNum);
@@ -168,7 +168,7 @@ void Act_AddOrderReply(Orders& orders, const AddOrderReply& reply) {
 
 void Act_CancelOrder_frmViewOrders(Orders& orders, const Grid& tmpGrid, int row, int col) {
     DealWindowContext& ctx = orders.context();
-    ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_CancelOrder_frmViewOrders"), [&] {
+    ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         const Orders::Windows& windows = orders.windows();
         windows.unloadConfirmWindow();
         if (col != 0 || row < 0 || row >= tmpGrid.rows())

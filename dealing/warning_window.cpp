@@ -37,7 +37,7 @@ frmWarning::frmWarning(qv::ErrorReporter& errors, const qv::WordDict& words, QSt
 }
 
 void frmWarning::Form_Load() {
-    m_errors.guard(qv::ErrorScope::ofForm(kForm), QStringLiteral("Form_Load"), [&] {
+    m_errors.guard(qv::ErrorScope::ofForm(kForm), [&] {
         const QString caption = m_words.G_ReturnWords(QStringLiteral("G180"));
         setWindowTitle(caption);
         frameWidget()->setWindowTitle(caption);
@@ -54,8 +54,7 @@ void frmWarning::Form_Load() {
 }
 
 void frmWarning::btnOK_Click() {
-    m_errors.guard(qv::ErrorScope::ofForm(kForm), QStringLiteral("btnOK_Click"),
-                   [&] { frameWidget()->hide(); });
+    m_errors.guard(qv::ErrorScope::ofForm(kForm), [&] { frameWidget()->hide(); });
 }
 
 void frmWarning::layoutControls() {

@@ -85,7 +85,7 @@ frmContractDetails::frmContractDetails(const ContractDetailsContext& context, QW
 }
 
 void frmContractDetails::Form_Load() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         btnClose()->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
         m_grid->setText(0, 0, m_ctx.words.G_ReturnWords(QStringLiteral("K021")));
         m_grid->setText(0, 1, m_ctx.words.G_ReturnWords(QStringLiteral("K022")));
@@ -98,7 +98,7 @@ void frmContractDetails::Form_Load() {
 }
 
 void frmContractDetails::showContract(const QString& contract) {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("showContract"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         m_contract = contract;
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("K019")) + QStringLiteral(" - ") + contract);
         const std::vector<DetailLine> lines =

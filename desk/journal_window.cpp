@@ -111,7 +111,7 @@ frmJournal::frmJournal(const Journal& journal, const WordDict& words, ErrorRepor
 }
 
 void frmJournal::Form_Load() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         setWindowTitle(m_words.G_ReturnWords(QStringLiteral("K001")));
         btnClose()->setText(m_words.G_ReturnWords(QStringLiteral("A045")));
         m_model.wordsChanged();

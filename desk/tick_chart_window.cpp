@@ -70,7 +70,7 @@ frmTickChart::frmTickChart(const TickHistory& history, const WordDict& words, Er
 }
 
 void frmTickChart::Form_Load() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         btnClose()->setText(m_words.G_ReturnWords(QStringLiteral("A045")));
         setWindowTitle(m_words.G_ReturnWords(QStringLiteral("K020")) + QStringLiteral(" - ") + m_contract);
         m_chart->setTitle(m_contract);
@@ -84,7 +84,7 @@ void frmTickChart::Form_Load() {
 }
 
 void frmTickChart::tmrChart_Timer() {
-    errors().guard(ErrorScope::ofForm(formName()), QStringLiteral("tmrChart_Timer"), [&] {
+    errors().guard(ErrorScope::ofForm(formName()), [&] {
         const TickRing* ring = m_history.ticks(m_key);
         if (ring && ring->received() != m_drawn)
             redraw();

@@ -139,7 +139,11 @@ FrmClientEnquiry::FrmClientEnquiry(const qv::ClientEnquiryContext& context, QWid
 }
 
 FrmClientEnquiry::~FrmClientEnquiry() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("Form_Unload"), [&] {
+    Form_Unload();
+}
+
+void FrmClientEnquiry::Form_Unload() {
+    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), [&] {
         m_tmrLoading.stop();
         m_ctx.enquiry.cleanAll(m_ctx.errors);
     });
@@ -276,7 +280,7 @@ QLineEdit* FrmClientEnquiry::box(const char* name) const {
 }
 
 void FrmClientEnquiry::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), [&] {
         // A fixed size: no minimise or maximise box and no resizing border; then no close box.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frameWidget()))
             sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -326,14 +330,14 @@ void FrmClientEnquiry::startWaiting() {
 }
 
 void FrmClientEnquiry::tmrLoading_Timer() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("tmrLoading_Timer"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), [&] {
         const QString title = m_lblTitle->text();
         m_lblTitle->setText(title.size() >= kTitleLimit ? word("C064") : title + QLatin1Char('>'));
     });
 }
 
 void FrmClientEnquiry::cmdEnquiry_Click() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("cmdEnquiry_Click"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), [&] {
         if (m_ctx.enquiry.EnquiryInProgress)
             return;
         m_lblTitle->setText(word("C064"));
@@ -348,7 +352,7 @@ void FrmClientEnquiry::cmdEnquiry_Click() {
 }
 
 void FrmClientEnquiry::btnClose_Click() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), QStringLiteral("btnClose_Click"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kFormName), [&] {
         frameWidget()->hide();
         emit closeRequested();
     });
@@ -360,7 +364,7 @@ void FrmClientEnquiry::blankAccountBoxes() {
 }
 
 void FrmClientEnquiry::Act_LoadClientInfo_ClientEnquiry(const CClientRecord& r) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadClientInfo_ClientEnquiry"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         using qv::amountText;
         using qv::listcell::stored;
         box("txtClientName")->setText(r.ClientName());
@@ -384,7 +388,7 @@ void FrmClientEnquiry::Act_LoadClientInfo_ClientEnquiry(const CClientRecord& r) 
 }
 
 void FrmClientEnquiry::Act_EndGetData_ClientEnquiry() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_EndGetData_ClientEnquiry"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         m_lblTitle->setText(word("C063"));
         m_tmrLoading.stop();
         m_cmdEnquiry->setEnabled(true);
@@ -395,7 +399,7 @@ void FrmClientEnquiry::Act_EndGetData_ClientEnquiry() {
 }
 
 void FrmClientEnquiry::Act_InitGrid_ClientEnquiry() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitGrid_ClientEnquiry"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         qv::Grid& balances = *m_grdCCYBalance;
         balances.setCols(1);
         balances.setRows(14);
@@ -418,7 +422,7 @@ void FrmClientEnquiry::Act_InitGrid_ClientEnquiry() {
 // An answer without a currency record blanks the grid, so that no column of an earlier answer is
 // taken for this one's.
 void FrmClientEnquiry::CCYBalDisplayAll() {
-    m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), QStringLiteral("CCYBalDisplayAll"), [&] {
+    m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
         const auto columns =
             qv::enquiry::currencyColumns(m_ctx.enquiry.CCYBalanceTable(), m_ctx.session.codePage);
         qv::Grid& grid = *m_grdCCYBalance;
@@ -450,8 +454,8 @@ void FrmClientEnquiry::fillGrid(qv::Grid& grid, const std::vector<bool>& numeric
     view([&writer](std::vector<QString>&& cells) { writer.add(cells); });
 }
 
-void FrmClientEnquiry::drawList(const QString& routine, PortfolioList list, ListView view) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), routine, [&] {
+void FrmClientEnquiry::drawList(PortfolioList list, ListView view, qv::SourceLocation caller) {
+    const auto drawView = [&] {
         namespace views = qv::enquiry;
         using Sink = views::RowSink;
         const int i = static_cast<int>(list);
@@ -485,37 +489,36 @@ void FrmClientEnquiry::drawList(const QString& routine, PortfolioList list, List
                 });
                 break;
         }
-    });
+    };
+    m_ctx.errors.guard(ErrorScope::ofCAction(), drawView, caller);
 }
 
 void FrmClientEnquiry::Act_DTDisplayAll_ClientEnquiry() {
-    drawList(QStringLiteral("Act_DTDisplayAll_ClientEnquiry"), PortfolioList::DayTrades, ListView::Detail);
+    drawList(PortfolioList::DayTrades, ListView::Detail);
 }
 
 void FrmClientEnquiry::Act_DTDisplaySum_ClientEnquiry() {
-    drawList(QStringLiteral("Act_DTDisplaySum_ClientEnquiry"), PortfolioList::DayTrades, ListView::Summary);
+    drawList(PortfolioList::DayTrades, ListView::Summary);
 }
 
 void FrmClientEnquiry::Act_DLDisplayAll_ClientEnquiry() {
-    drawList(QStringLiteral("Act_DLDisplayAll_ClientEnquiry"), PortfolioList::Liquidations, ListView::Detail);
+    drawList(PortfolioList::Liquidations, ListView::Detail);
 }
 
 void FrmClientEnquiry::Act_DLDisplaySum_ClientEnquiry() {
-    drawList(QStringLiteral("Act_DLDisplaySum_ClientEnquiry"), PortfolioList::Liquidations,
-             ListView::Summary);
+    drawList(PortfolioList::Liquidations, ListView::Summary);
 }
 
 void FrmClientEnquiry::Act_OPDisplayAll_ClientEnquiry() {
-    drawList(QStringLiteral("Act_OPDisplayAll_ClientEnquiry"), PortfolioList::Outstanding, ListView::Detail);
+    drawList(PortfolioList::Outstanding, ListView::Detail);
 }
 
 void FrmClientEnquiry::Act_OPDisplaySum_ClientEnquiry() {
-    drawList(QStringLiteral("Act_OPDisplaySum_ClientEnquiry"), PortfolioList::Outstanding, ListView::Summary);
+    drawList(PortfolioList::Outstanding, ListView::Summary);
 }
 
 void FrmClientEnquiry::Act_IODisplayAll_ClientEnquiryInOutDisplayAll() {
-    const QString routine = QStringLiteral("Act_IODisplayAll_ClientEnquiryInOutDisplayAll");
-    m_ctx.errors.guard(ErrorScope::ofCAction(), routine, [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grdInOut);
         fillGrid(*m_grdInOut, kInOutNumeric, [&](const qv::enquiry::RowSink& draw) {
             qv::enquiry::depositsInOut(m_ctx.enquiry.DepositInOutTable(), draw);

@@ -12,6 +12,7 @@
 
 #include "enquiry/enquiry_views.h"
 #include "shell/child_frame.h"
+#include "shell/routine_name.h"
 #include "trading/list_window_common.h"
 
 class QLabel;
@@ -60,8 +61,10 @@ public:
     enum class PortfolioList { DayTrades, Liquidations, Outstanding };
 
     explicit FrmClientEnquiry(const qv::ClientEnquiryContext& context, QWidget* parent = nullptr);
-    // The unload: the loading timer stops and the five enquiry tables are emptied.
+    // Unloads (Form_Unload).
     ~FrmClientEnquiry() override;
+    // The unload: the loading timer stops and the five enquiry tables are emptied.
+    void Form_Unload();
 
     // Frame, grids, captions; then the request goes out with the window disabled and its title
     // animating until the answer ends.
@@ -136,7 +139,8 @@ private:
     // The frame every list view shares: the buttons coloured after the view, the grid emptied and
     // filled row by row as the view makes its rows, redrawn as one change; a view that fails half
     // way leaves the rows drawn before it failed.
-    void drawList(const QString& routine, PortfolioList list, ListView view);
+    void drawList(PortfolioList list, ListView view,
+                  qv::SourceLocation caller = qv::SourceLocation::current());
     void colourButtons(PortfolioList list, ListView view);
     void fillGrid(qv::Grid& grid, const std::vector<bool>& numeric,
                   const std::function<void(const qv::enquiry::RowSink&)>& view);

@@ -73,16 +73,15 @@ namespace CMsgSender {
 
 void SendClientEnquiryRequest(qv::ErrorReporter& errors, qv::MessageSink& sink, const QString& clientCode,
                               const qv::CodePage& codePage) {
-    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CMsgSender")),
-                 QStringLiteral("SendClientEnquiryRequest"), [&] {
-                     const QByteArray code = codePage.encode(clientCode);
-                     qv::MessageWriter message(qv::msg::EnquiryRequest, qv::kEnquiryAnnounced);
-                     message.chr(std::string_view(code.constData(), static_cast<size_t>(code.size())), 15)
-                         .chr({}, 6)
-                         .f64(0.0)
-                         .chr({}, qv::kEnquiryAnnounced - qv::kEnquiryLayout);
-                     sink.send(message);
-                 });
+    errors.guard(qv::ErrorScope::ofClass(QStringLiteral("CMsgSender")), [&] {
+        const QByteArray code = codePage.encode(clientCode);
+        qv::MessageWriter message(qv::msg::EnquiryRequest, qv::kEnquiryAnnounced);
+        message.chr(std::string_view(code.constData(), static_cast<size_t>(code.size())), 15)
+            .chr({}, 6)
+            .f64(0.0)
+            .chr({}, qv::kEnquiryAnnounced - qv::kEnquiryLayout);
+        sink.send(message);
+    });
 }
 
 }  // namespace CMsgSender
@@ -90,7 +89,7 @@ void SendClientEnquiryRequest(qv::ErrorReporter& errors, qv::MessageSink& sink, 
 namespace CAction {
 
 void Act_StartGetData_ClientEnquiry(qv::ErrorReporter& errors) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_StartGetData_ClientEnquiry"), [] {});
+    errors.guard(qv::ErrorScope::ofCAction(), [] {});
 }
 
 }  // namespace CAction

@@ -101,13 +101,12 @@ namespace CAction {
 using qv::ErrorScope;
 
 void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitRS_ClientEnquiry"),
-                 [&] { enquiry.recreateAll(); });
+    errors.guard(ErrorScope::ofCAction(), [&] { enquiry.recreateAll(); });
 }
 
 void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDayTradeRecord& r) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddDTToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         enquiry.DayTradeTable().append({{"ContractFx", r.ContractFx()},
                                         {"BOCode", r.BackOfficeRef()},
                                         {"Rate", r.Rate()},
@@ -117,7 +116,7 @@ void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDailyLiquidationRecord& r) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddDLToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         enquiry.DailyLiquidationTable().append({{"ContractFx", r.ContractFx()},
                                                 {"Rate", r.Rate()},
                                                 {"Lots", r.Lots()},
@@ -128,7 +127,7 @@ void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const COutstandingPosition& r) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOPToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         enquiry.OutstandingPositionTable().append({{"ContractFx", r.ContractFx()},
                                                    {"BOCode", r.Ref()},
                                                    {"Lots", r.Lots()},
@@ -141,7 +140,7 @@ void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 
 void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDepositInOut& r) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddIOToRS_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         enquiry.DepositInOutTable().append({{"DateInput", r.DateInput()},
                                             {"BORef", r.BORef()},
                                             {"Cheque", r.Cheque()},
@@ -152,19 +151,19 @@ void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTab
 }
 
 void Act_SortDTList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortDTList_ClientEnquiry"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         enquiry.DTSumDict().clear();
         qv::addContracts(enquiry.DayTradeTable(), enquiry.DTSumDict());
     });
 }
 
 void Act_SortDLList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortDLList_ClientEnquiry"),
+    errors.guard(ErrorScope::ofCAction(),
                  [&] { qv::addContracts(enquiry.DailyLiquidationTable(), enquiry.DLSumDict()); });
 }
 
 void Act_SortOPList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_SortOPList_ClientEnquiry"),
+    errors.guard(ErrorScope::ofCAction(),
                  [&] { qv::addContracts(enquiry.OutstandingPositionTable(), enquiry.OPSumDict()); });
 }
 
@@ -174,7 +173,7 @@ namespace CMsgHandler {
 
 void AddCCYBalanceToRS(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                        const CClientCCYBalance& r, const qv::CodePage& codePage) {
-    errors.guardToLog(QStringLiteral("CMsgHandler"), QStringLiteral("AddCCYBalanceToRS"), [&] {
+    errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
         // The code came off the wire as at most five bytes; back in the code page it fits again.
         QString code = r.CCY();
         while (code.endsWith(QLatin1Char(' ')))

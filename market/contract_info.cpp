@@ -49,8 +49,7 @@ namespace CAction {
 
 void Act_AddContractInfoRecord(qv::ErrorReporter& errors, qv::ContractDictionary& contracts,
                                const CContractInfo& record) {
-    errors.guard(qv::ErrorScope::ofCAction(),
-                 QStringLiteral("Act_AddContractInfoRecord"), [&] { contracts.add(record); });
+    errors.guard(qv::ErrorScope::ofCAction(), [&] { contracts.add(record); });
 }
 
 }  // namespace CAction

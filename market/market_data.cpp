@@ -121,7 +121,7 @@ namespace CAction {
 using namespace qv;
 
 void Act_AddRateDict(ErrorReporter& errors, MarketData& market, const CFxRecord& record, RecordTable& table) {
-    errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddRateDict"), [&] {
+    errors.guard(ErrorScope::ofCAction(), [&] {
         const auto key = record.key();
         const CFxRecord* filed = &record;
         if (!market.RateDict.contains(key)) {

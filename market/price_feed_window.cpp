@@ -88,7 +88,7 @@ frmPriceFeed::~frmPriceFeed() {
 }
 
 void frmPriceFeed::Form_Load() {
-    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), QStringLiteral("Form_Load"), [&] {
+    m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")), [&] {
         disableCloseBox();
         m_grid->setRows(1);
         CAction::Act_LoadRateToGrid(m_errors, m_market, *m_grid, m_buttons);
@@ -106,13 +106,13 @@ void frmPriceFeed::Form_Load() {
 
 void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {
     m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")),
-                   QStringLiteral("gridPriceFeed_DblClick"), [&] { emit priceDoubleClicked(row, col); });
+                   [&] { emit priceDoubleClicked(row, col); });
 }
 
 namespace CAction {
 
 void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_PriceFeed"), [&] {
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
         qv::Grid& grid = *window.gridPriceFeed();
         for (int col = 0; col < qv::PriceFeedCol::Count; ++col)
             grid.setColWidthTwips(col, kColumnWidths[col]);
@@ -131,7 +131,7 @@ void Act_Init_PriceFeed(qv::ErrorReporter& errors, frmPriceFeed& window) {
 
 void Act_LoadRateToGrid(qv::ErrorReporter& errors, qv::MarketData& market, qv::Grid& grid,
                         const qv::ImageList& buttons) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_LoadRateToGrid"), [&] {
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
         int row = 0;
         const auto place = [&](CFxRecord& record) {
             ++row;

@@ -143,40 +143,12 @@ frmRateMonList::frmRateMonList(RateMonitor& monitor, MessageBoxService& boxes, Q
     connect(m_cmdShow, &QPushButton::clicked, this, [this] { cmdShow_Click(); });
     connect(&m_timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(&m_tmrRedraw, &QTimer::timeout, this, [this] { tmrRedrawTreeView_Timer(); });
-    connect(m_tree, &RateMonTree::mousePressed, this, [this](const QPoint& pos) {
-        guard("tvwRateMon_MouseDown", [&] {
-            QTreeWidgetItem* item = m_tree->itemAt(pos);
-            if (item)
-                select(item);
-            else
-                select(nullptr);
-        });
-    });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        guard("tvwRateMon_NodeClick", [&] {
-            if (isPage(item))
-                setCurrentPage(keyOf(item));
-        });
-    });
-    connect(m_tree, &RateMonTree::doubleClicked, this, [this] {
-        guard("tvwRateMon_DblClick", [&] {
-            QTreeWidgetItem* item = selectedNode();
-            if (!isPage(item) || keyOf(item) == kHiddenPage)
-                return;
-            setCurrentPage(keyOf(item));
-            cmdShow_Click();
-        });
-    });
-    connect(m_tree, &RateMonTree::dragStarting, this, [this] {
-        guard("tvwRateMon_OLEStartDrag", [&] {
-            QMimeData* data = dragData();
-            if (!data)
-                return;
-            auto* drag = new QDrag(m_tree);
-            drag->setMimeData(data);
-            drag->exec(Qt::MoveAction);
-        });
-    });
+    connect(m_tree, &RateMonTree::mousePressed, this,
+            [this](const QPoint& pos) { tvwRateMon_MouseDown(pos); });
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { tvwRateMon_NodeClick(item); });
+    connect(m_tree, &RateMonTree::doubleClicked, this, [this] { tvwRateMon_DblClick(); });
+    connect(m_tree, &RateMonTree::dragStarting, this, [this] { tvwRateMon_OLEStartDrag(); });
     connect(m_tree, &RateMonTree::dragMovedTo, this,
             [this](const QPoint& pos) { tvwRateMon_OLEDragOver(pos); });
     connect(m_tree, &RateMonTree::dragLeft, this, [this] {
@@ -187,8 +159,46 @@ frmRateMonList::frmRateMonList(RateMonitor& monitor, MessageBoxService& boxes, Q
             [this](const QPoint& pos, const QString& text) { tvwRateMon_OLEDragDrop(pos, text); });
 }
 
-bool frmRateMonList::guard(const char* routine, const std::function<void()>& body) {
-    return errors().guardToLog(formName(), QLatin1String(routine), body);
+void frmRateMonList::tvwRateMon_MouseDown(const QPoint& viewportPos) {
+    guard([&] {
+        QTreeWidgetItem* item = m_tree->itemAt(viewportPos);
+        if (item)
+            select(item);
+        else
+            select(nullptr);
+    });
+}
+
+void frmRateMonList::tvwRateMon_NodeClick(QTreeWidgetItem* item) {
+    guard([&] {
+        if (isPage(item))
+            setCurrentPage(keyOf(item));
+    });
+}
+
+void frmRateMonList::tvwRateMon_DblClick() {
+    guard([&] {
+        QTreeWidgetItem* item = selectedNode();
+        if (!isPage(item) || keyOf(item) == kHiddenPage)
+            return;
+        setCurrentPage(keyOf(item));
+        cmdShow_Click();
+    });
+}
+
+void frmRateMonList::tvwRateMon_OLEStartDrag() {
+    guard([&] {
+        QMimeData* data = dragData();
+        if (!data)
+            return;
+        auto* drag = new QDrag(m_tree);
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+    });
+}
+
+bool frmRateMonList::guard(const std::function<void()>& body, qv::SourceLocation where) {
+    return errors().guardToLog(formName(), body, where);
 }
 
 void frmRateMonList::layoutControls() {
@@ -200,7 +210,7 @@ void frmRateMonList::layoutControls() {
 
 void frmRateMonList::Form_Load() {
     m_unloaded = false;
-    guard("Form_Load", [&] {
+    guard([&] {
         // A fixed border without a control box; the window closes only through the terminal.
         QWidget* frame = frameWidget();
         if (frame != this)
@@ -311,7 +321,7 @@ frmRateMonNewVersion* frmRateMonList::keyTile(int code) const {
 }
 
 void frmRateMonList::cmdShow_Click() {
-    guard("cmdShow_Click", [&] {
+    guard([&] {
         const bool listActive = QApplication::activeWindow() && isAncestorOf(QApplication::focusWidget());
         for (int i = 0; i < m_monitor.tileCount(); ++i) {
             if (frmRateMonNewVersion* tile = m_monitor.tileAt(i); tile && !tile->frameWidget()->isHidden())
@@ -370,7 +380,7 @@ void frmRateMonList::placeTile(frmRateMonNewVersion* tile, int slot) {
 }
 
 void frmRateMonList::cmdHide_Click() {
-    guard("cmdHide_Click", [&] {
+    guard([&] {
         emit menuEntryEnabled();
         frameWidget()->hide();
     });
@@ -408,7 +418,7 @@ QMimeData* frmRateMonList::dragData() const {
 }
 
 void frmRateMonList::tvwRateMon_OLEDragOver(const QPoint& viewportPos) {
-    guard("tvwRateMon_OLEDragOver", [&] {
+    guard([&] {
         const int y = m_tree->viewport()->mapTo(m_tree, viewportPos).y() * kTwipsPerPixel;
         const int height = m_tree->height() * kTwipsPerPixel;
         if (y > 0 && y < kScrollUpZone) {
@@ -431,7 +441,7 @@ void frmRateMonList::tvwRateMon_OLEDragOver(const QPoint& viewportPos) {
 
 void frmRateMonList::tvwRateMon_OLEDragDrop(const QPoint& viewportPos, const QString& text) {
     m_timer1.stop();
-    guard("tvwRateMon_OLEDragDrop", [&] {
+    guard([&] {
         clearDropHighlight();
         QTreeWidgetItem* target = m_tree->itemAt(viewportPos);
         if (!target)
@@ -454,7 +464,7 @@ void frmRateMonList::clearDropHighlight() {
 }
 
 void frmRateMonList::Timer1_Timer() {
-    guard("Timer1_Timer", [&] {
+    guard([&] {
         m_tree->verticalScrollBar()->triggerAction(m_scrollDirection < 0
                                                        ? QAbstractSlider::SliderSingleStepSub
                                                        : QAbstractSlider::SliderSingleStepAdd);
@@ -462,7 +472,7 @@ void frmRateMonList::Timer1_Timer() {
 }
 
 void frmRateMonList::tmrRedrawTreeView_Timer() {
-    guard("tmrRedrawTreeView_Timer", [&] {
+    guard([&] {
         for (QTreeWidgetItem* item : std::as_const(m_nodes)) {
             if (item->background(0).color() != Qt::white)
                 item->setBackground(0, Qt::white);
@@ -490,7 +500,7 @@ void frmRateMonList::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmRateMonList::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    guard("Form_KeyDown", [&] {
+    guard([&] {
         const Qt::KeyboardModifiers held =
             modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         const int n = key >= Qt::Key_F1 && key <= Qt::Key_F35 ? key - Qt::Key_F1 + 1 : 0;
@@ -546,8 +556,8 @@ void frmRateMonList::restorePlace() {
 }
 
 void frmRateMonList::Form_QueryUnload() {
-    guard("Form_QueryUnload", [&] { m_monitor.writePages(); });
-    guard("Form_QueryUnload", [&] {
+    guard([&] { m_monitor.writePages(); });
+    guard([&] {
         m_keyTiles.clear();
         m_monitor.unloadTiles();
     });
@@ -557,7 +567,7 @@ void frmRateMonList::Form_Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    guard("Form_Unload", [&] {
+    guard([&] {
         m_tree->clear();
         m_nodes.clear();
         emit menuEntryEnabled();

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "shell/child_frame.h"
+#include "shell/routine_name.h"
 
 class QComboBox;
 class QMimeData;
@@ -104,6 +105,13 @@ public:
 
     // The drag data of the selected node: its key as text (null when nothing is selected).
     QMimeData* dragData() const;
+    // The tree's events: a press selects the node under it (or none), a click on a page makes it the
+    // current page, a double click on a page other than the hidden one shows that page, a drag
+    // carries the selected node's key.
+    void tvwRateMon_MouseDown(const QPoint& viewportPos);
+    void tvwRateMon_NodeClick(QTreeWidgetItem* item);
+    void tvwRateMon_DblClick();
+    void tvwRateMon_OLEStartDrag();
     void tvwRateMon_OLEDragOver(const QPoint& viewportPos);
     void tvwRateMon_OLEDragDrop(const QPoint& viewportPos, const QString& text);
 
@@ -117,7 +125,8 @@ protected:
     void layoutControls() override;
 
 private:
-    bool guard(const char* routine, const std::function<void()>& body);
+    // Runs body; a fault goes to the error log naming the routine the call stands in.
+    bool guard(const std::function<void()>& body, qv::SourceLocation where = qv::SourceLocation::current());
     QTreeWidgetItem* addNode(QTreeWidgetItem* page, const QString& key);
     void insertSorted(QTreeWidgetItem* page, QTreeWidgetItem* child);
     void select(QTreeWidgetItem* item);

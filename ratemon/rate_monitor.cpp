@@ -112,7 +112,7 @@ void RateMonitor::readPageDocument(const QString& path) {
 }
 
 void RateMonitor::AddRateMon(const CFxRecord& record) {
-    m_errors.guardToLog(kHandler, QStringLiteral("AddRateMon"), [&] {
+    m_errors.guardToLog(kHandler, [&] {
         const auto code = record.key();
         QString page = kHiddenPage;
         if (const IniDocument* file = pageDocument())
@@ -126,7 +126,7 @@ void RateMonitor::AddRateMon(const CFxRecord& record) {
 void RateMonitor::UpdateRateMon(const PriceTick& tick) {
     if (m_tiles.count() == 0)
         return;
-    m_errors.guardToLog(kHandler, QStringLiteral("UpdateRateMon"), [&] {
+    m_errors.guardToLog(kHandler, [&] {
         const QPointer<frmRateMonNewVersion>* tile = m_tiles.find(tick.contract);
         if (!tile || tile->isNull() || !tick.received)
             return;
@@ -143,7 +143,7 @@ void RateMonitor::UpdateRateMon(const PriceTick& tick) {
 }
 
 void RateMonitor::tmrRefreshTiles_Timer() {
-    m_errors.guardToLog(kHandler, QStringLiteral("tmrRefreshTiles_Timer"), [&] {
+    m_errors.guardToLog(kHandler, [&] {
         // Taken first: a fault half way leaves no tile queued for ever.
         std::vector<QPointer<frmRateMonNewVersion>> changed;
         changed.swap(m_changed);
@@ -222,7 +222,7 @@ QWidget* RateMonitor::tileFrame(frmRateMonNewVersion* tile) {
 
 frmRateMonNewVersion* RateMonitor::CreateRateMonInstance(const CFxRecord& record) {
     frmRateMonNewVersion* created = nullptr;
-    m_errors.guardToLog(kHandler, QStringLiteral("CreateRateMonInstance"), [&] {
+    m_errors.guardToLog(kHandler, [&] {
         const auto code = record.key();
         if (m_tiles.contains(code.view()))
             throw TerminalFault("contract " + std::string(code.view()) + " has a tile already");

@@ -382,21 +382,22 @@ bool frmRateMonNewVersion::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmRateMonNewVersion::cmdSell_Click() {
-    openDeal("cmdSell_Click");
+    openDeal();
 }
 
 void frmRateMonNewVersion::pressBuy() {
-    openDeal("pressBuy");
+    openDeal();
 }
 
 // Both panels do the same: the deal window chooses the side itself. Lots that are no number do
 // nothing.
-void frmRateMonNewVersion::openDeal(const char* routine) {
-    errors().guardToLog(formName(), QLatin1String(routine), [&] {
+void frmRateMonNewVersion::openDeal(qv::SourceLocation caller) {
+    const auto open = [&] {
         bool number = false;
         const double lots = m_txtLots->text().trimmed().toDouble(&number);
         if (!number || !std::isfinite(lots))
             return;
         emit dealRequested(m_lblContract->text(), lots);
-    });
+    };
+    errors().guardToLog(formName(), open, caller);
 }

@@ -13,6 +13,7 @@
 
 #include "market/contract_status.h"
 #include "shell/child_frame.h"
+#include "shell/routine_name.h"
 
 class CContractInfo;
 class CFxRecord;
@@ -146,7 +147,8 @@ private:
     bool setPanels(std::string_view bidText, std::string_view askText);
     bool setHighLow(qv::ShownText& label, double bid, double ask, int decimals);
     void applyStatus(std::string_view status);
-    void openDeal(const char* routine);
+    // Opens a deal on the tile's contract and lots; a fault is logged as the caller's.
+    void openDeal(qv::SourceLocation caller = qv::SourceLocation::current());
 
     QLabel* m_lblContract;
     QFrame* m_frame1;

@@ -136,7 +136,7 @@ bool LoginFile::keepDamagedFileAside() {
 }
 
 void LoginFile::Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode) {
-    m_errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), QStringLiteral("Act_LoginIniLoad"), [&] {
+    m_errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), [&] {
         if (!QFileInfo(m_path).isFile())
             m_errors.boxes().show(QStringLiteral("Login File is Missing, please contract IT support."));
         keepDamagedFileAside();

@@ -159,7 +159,7 @@ void SessionController::wordsLoaded() {
 
 // A language chosen in the dialog shows at once: its words are loaded as OK would load them.
 void SessionController::optLanguage_Click() {
-    m_errors.guard(frmLoginScope(), QStringLiteral("optLanguage_Click"), [&] {
+    m_errors.guard(frmLoginScope(), [&] {
         const QString chosen = m_login.Act_CheckLang_frmLogin();
         if (chosen == m_settings.LanguageFileName && m_words.count() > 0)
             return;
@@ -187,14 +187,14 @@ void SessionController::Act_MidiLoadAllowMenu_Main() {
 }
 
 void SessionController::mnuLogin_Click() {
-    m_errors.guard(frmMainScope(), QStringLiteral("mnuLogin_Click"), [&] {
+    m_errors.guard(frmMainScope(), [&] {
         emit menuCheckedChanged(kMnuLogin, true);
         m_login.showDialog();
     });
 }
 
 void SessionController::cmdOK_Click() {
-    m_errors.guard(frmLoginScope(), QStringLiteral("cmdOK_Click"), [&] {
+    m_errors.guard(frmLoginScope(), [&] {
         emit menuCheckedChanged(kMnuLogin, false);
 
         m_settings.LoginSite = m_login.loginSite();
@@ -224,7 +224,7 @@ void SessionController::cmdOK_Click() {
 }
 
 void SessionController::cmdCancel_Click() {
-    m_errors.guard(frmLoginScope(), QStringLiteral("cmdCancel_Click"), [&] {
+    m_errors.guard(frmLoginScope(), [&] {
         emit menuCheckedChanged(kMnuLogin, false);
         m_login.TmrLogin().stop();
         m_login.hideDialog();
@@ -232,7 +232,7 @@ void SessionController::cmdCancel_Click() {
 }
 
 void SessionController::TmrLogin_Timer() {
-    m_errors.guard(frmLoginScope(), QStringLiteral("TmrLogin_Timer"), [&] {
+    m_errors.guard(frmLoginScope(), [&] {
         m_login.TmrLogin().stop();
         if (!m_state.LoggedOn) {
             const QString said = m_words.wordOr(
@@ -261,7 +261,7 @@ void SessionController::sendLogon() {
 }
 
 void SessionController::Winsock1_Connect() {
-    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Connect"), [&] {
+    m_errors.guard(frmMainScope(), [&] {
         m_tmrHeartBeat.start();
         // Beats left unanswered on an earlier connection say nothing about this one.
         m_state.HeartBeatCount = 0;
@@ -283,14 +283,17 @@ void SessionController::Winsock1_Connect() {
 }
 
 void SessionController::proxyAccepted() {
-    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_DataArrival"), [&] { sendLogon(); });
+    Winsock1_DataArrival();
+}
+
+void SessionController::Winsock1_DataArrival() {
+    m_errors.guard(frmMainScope(), [&] { sendLogon(); });
 }
 
 void SessionController::Winsock1_Error(int code, const QString& description) {
     if (code != SocketErrorCode::kConnectionAborted && code != SocketErrorCode::kConnectionReset)
         return;
-    m_errors.guard(frmMainScope(), QStringLiteral("Winsock1_Error"),
-                   [&] { connectionLost(code, description); });
+    m_errors.guard(frmMainScope(), [&] { connectionLost(code, description); });
 }
 
 void SessionController::connectionLost(int code, const QString& description) {
@@ -363,7 +366,7 @@ void SessionController::onReLogonAccepted() {
 }
 
 void SessionController::Act_Init_Setting() {
-    m_errors.guard(cAction(), QStringLiteral("Act_Init_Setting"), [&] {
+    m_errors.guard(cAction(), [&] {
         m_state.PriceUpdateState = u'S';
         emit initSetting();
         wordsLoaded();
@@ -371,8 +374,7 @@ void SessionController::Act_Init_Setting() {
 }
 
 void SessionController::Act_Init_Request() {
-    m_errors.guard(cAction(), QStringLiteral("Act_Init_Request"),
-                   [&] { m_socket.sendEmpty(kContractInfoRequest); });
+    m_errors.guard(cAction(), [&] { m_socket.sendEmpty(kContractInfoRequest); });
 }
 
 void SessionController::onSystemParameter(const FieldReader& body) {
@@ -401,7 +403,7 @@ void SessionController::onSystemDay(double serverTime) {
 }
 
 void SessionController::tmrHeartBeat_Timer() {
-    m_errors.guard(frmMainScope(), QStringLiteral("tmrHeartBeat_Timer"), [&] {
+    m_errors.guard(frmMainScope(), [&] {
         const ClientSocket::State state = m_socket.state();
         if (state == ClientSocket::State::Connected) {
             CMsgSender::SendHeartBeat(m_socket);
@@ -429,7 +431,7 @@ void SessionController::tmrHeartBeat_Timer() {
 }
 
 void SessionController::Act_ClearUp_ReConnect() {
-    m_errors.guard(cAction(), QStringLiteral("Act_ClearUp_ReConnect"), [&] {
+    m_errors.guard(cAction(), [&] {
         m_tmrHeartBeat.stop();
         m_state.PriceUpdateState = u'S';
         m_state.ReconnectingFlag = true;
@@ -444,7 +446,7 @@ void SessionController::Act_ClearUp_ReConnect() {
 }
 
 void SessionController::tmrReConnect_Timer() {
-    m_errors.guard(frmMainScope(), QStringLiteral("tmrReConnect_Timer"), [&] {
+    m_errors.guard(frmMainScope(), [&] {
         m_socket.close();
         if (m_state.l_Reconnect > kMaxReconnectAttempts) {
             m_errors.boxes().show(m_words.wordOr(
@@ -462,7 +464,7 @@ void SessionController::tmrReConnect_Timer() {
 }
 
 void SessionController::Act_Init_ReConnect() {
-    m_errors.guard(cAction(), QStringLiteral("Act_Init_ReConnect"), [&] {
+    m_errors.guard(cAction(), [&] {
         m_state.PriceUpdateState = u'A';
         m_state.LoggedOn = true;
         m_state.ReLogonFlag = true;
@@ -481,7 +483,7 @@ void SessionController::Act_Init_ReConnect() {
 }
 
 void SessionController::Act_InitTypeOneEnd_ReConnect() {
-    m_errors.guard(cAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+    m_errors.guard(cAction(), [&] {
         emit initTypeOneEndReconnect();
         emit menuStateChanged(MenuState::Ready);
         m_state.ReconnectingFlag = false;
@@ -489,7 +491,7 @@ void SessionController::Act_InitTypeOneEnd_ReConnect() {
 }
 
 void SessionController::mnuDisconnect_Click() {
-    m_errors.guard(frmMainScope(), QStringLiteral("mnuDisconnect_Click"), [&] {
+    m_errors.guard(frmMainScope(), [&] {
         m_state.ReLogonFlag = false;
         emit menuCheckedChanged(kMnuLogin, true);
         Act_Disconnect();
@@ -501,7 +503,7 @@ void SessionController::mnuDisconnect_Click() {
 }
 
 void SessionController::Act_Disconnect() {
-    m_errors.guard(cAction(), QStringLiteral("Act_Disconnect"), [&] {
+    m_errors.guard(cAction(), [&] {
         m_tmrReConnect.stop();
         m_state.ReconnectingFlag = false;
         m_state.ReLogonFlag = false;
@@ -518,7 +520,7 @@ void SessionController::Act_Disconnect() {
 }
 
 void SessionController::Act_DisConnectCloseRSClosefrm_Main() {
-    m_errors.guard(cAction(), QStringLiteral("Act_DisConnectCloseRSClosefrm_Main"), [&] {
+    m_errors.guard(cAction(), [&] {
         m_state.SystemParamDict.clear();
         m_state.PriceUpdateState = u'S';
         emit disconnectCloseAll();

@@ -162,6 +162,8 @@ private:
     QString word(const char* key) const;
     void ConnectToServer();
     void sendLogon();
+    // The proxy's "ok" arrived with the data before any message: the log-on follows.
+    void Winsock1_DataArrival();
     void onLogonAccepted();
     void onLogonRefused();
     // A refused or timed-out log-on: the socket closed, the disconnected picture, the announcement.

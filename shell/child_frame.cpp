@@ -149,16 +149,16 @@ void ChildFrame::fillMaximized() {
 
 void ChildFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Resize"), [&] { layoutControls(); });
+    m_errors.guard(ErrorScope::ofForm(m_formName), [&] { layoutControls(); });
 }
 
 void ChildFrame::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("Form_Show"), [&] { keepInView(); });
+    m_errors.guard(ErrorScope::ofForm(m_formName), [&] { keepInView(); });
 }
 
 void ChildFrame::btnClose_Click() {
-    m_errors.guard(ErrorScope::ofForm(m_formName), QStringLiteral("btnClose_Click"), [&] {
+    m_errors.guard(ErrorScope::ofForm(m_formName), [&] {
         frameWidget()->hide();
         emit closedByButton();
     });

@@ -1,6 +1,7 @@
 // The standard error report: the text "Error Detected: Class = X, Sub = Y()  hh:nn:ss" in a box,
 // and the fault's details in the error log. Every routine that traps faults runs its body through
-// ErrorReporter::guard, which turns any exception into that report and ends the routine.
+// ErrorReporter::guard, which turns any exception into that report and ends the routine; the report
+// names the routine the guard is called in, as the compiler gives it (routine_name.h).
 #pragma once
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/message_box.h"
+#include "shell/routine_name.h"
 
 namespace qv {
 
@@ -32,6 +34,11 @@ struct ErrorScope {
 // "Error Detected: Class = CAction, Sub = Act_Disconnect()  12:34:56"
 QString standardErrorText(const ErrorScope& scope, const QString& routine, const QDateTime& now);
 
+// The name a report gives the routine at `where`.
+inline QString routineOf(const SourceLocation& where) {
+    return QString::fromLatin1(routineName(where.function_name()));
+}
+
 // A fault the terminal treats as one though C++ does not raise it (a division by zero, a code that
 // is not a number).
 class TerminalFault : public std::runtime_error {
@@ -48,31 +55,32 @@ public:
     void report(const ErrorScope& scope, const QString& routine, const QString& detail,
                 const QString& suffix = QString());
 
-    // Runs body; any exception becomes the standard report. Returns false when body faulted.
+    // Runs body; any exception becomes the standard report naming the routine the call stands in.
+    // Returns false when body faulted.
     template <typename Body>
-    bool guard(const ErrorScope& scope, const QString& routine, Body&& body) {
+    bool guard(const ErrorScope& scope, Body&& body, SourceLocation where = SourceLocation::current()) {
         try {
             std::forward<Body>(body)();
             return true;
         } catch (const std::exception& fault) {
-            report(scope, routine, QString::fromLocal8Bit(fault.what()));
+            report(scope, routineOf(where), QString::fromLocal8Bit(fault.what()));
         } catch (...) {
-            report(scope, routine, QStringLiteral("unknown fault"));
+            report(scope, routineOf(where), QStringLiteral("unknown fault"));
         }
         return false;
     }
 
     // Runs body; any exception goes to the error log only (message-handler and rate monitor
-    // routines). Returns false when body faulted.
+    // routines), naming the routine the call stands in. Returns false when body faulted.
     template <typename Body>
-    bool guardToLog(const QString& owner, const QString& routine, Body&& body) {
+    bool guardToLog(const QString& owner, Body&& body, SourceLocation where = SourceLocation::current()) {
         try {
             std::forward<Body>(body)();
             return true;
         } catch (const std::exception& fault) {
-            m_log.LogError(QString::fromLocal8Bit(fault.what()), routine, owner);
+            m_log.LogError(QString::fromLocal8Bit(fault.what()), routineOf(where), owner);
         } catch (...) {
-            m_log.LogError(QStringLiteral("unknown fault"), routine, owner);
+            m_log.LogError(QStringLiteral("unknown fault"), routineOf(where), owner);
         }
         return false;
     }

@@ -86,7 +86,7 @@ namespace Global {
 
 QString NumberFormat(ErrorReporter& errors, double value, int decimals) {
     QString result;
-    errors.guard(ErrorScope::globalFunction(), QStringLiteral("NumberFormat"), [&] {
+    errors.guard(ErrorScope::globalFunction(), [&] {
         if (!std::isfinite(value))
             throw TerminalFault("NumberFormat: the value is not a finite number");
         // The largest double written out in full, with its sign, fits with room to spare.
@@ -109,7 +109,7 @@ QString NumberFormat(ErrorReporter& errors, double value, int decimals) {
 
 bool CheckTxtInput(ErrorReporter& errors, const QString& text) {
     bool valid = false;
-    errors.guard(ErrorScope::globalFunction(), QStringLiteral("CheckTxtInput"), [&] {
+    errors.guard(ErrorScope::globalFunction(), [&] {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty() || trimmed == QLatin1String("0"))
             return;
@@ -126,7 +126,7 @@ bool CheckTxtInput(ErrorReporter& errors, const QString& text) {
 
 QString G_CalExpressDP_All(ErrorReporter& errors, const QString& code, const DecimalPlacesLookup& decimals) {
     QString format;
-    errors.guard(ErrorScope::global(), QStringLiteral("G_CalExpressDP_All"), [&] {
+    errors.guard(ErrorScope::global(), [&] {
         const std::optional<int> places = decimals(code);
         format = rateFormat(places ? *places : 4);
     });

@@ -7,7 +7,7 @@ namespace qv::Global {
 
 int G_SearchGrid_All(ErrorReporter& errors, int32_t number, const GridModel& grid) {
     int found = 0;
-    errors.guard(ErrorScope::global(), QStringLiteral("G_SearchGrid_All"), [&] {
+    errors.guard(ErrorScope::global(), [&] {
         const int rows = grid.rows();
         if (rows < 3)
             return;

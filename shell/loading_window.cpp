@@ -105,7 +105,11 @@ void LoadingWindow::load() {
         m_form->raise();
         return;
     }
-    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmLoading")), QStringLiteral("Form_Load"), [&] {
+    Form_Load();
+}
+
+void LoadingWindow::Form_Load() {
+    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmLoading")), [&] {
         auto* form = new frmLoading(m_words.G_ReturnWords(QStringLiteral("M119")), m_host);
         m_form = form;
         if (!m_host) {

@@ -57,6 +57,9 @@ public:
     frmLoading* window() const { return m_form; }
 
 private:
+    // The screen made and shown, the note box, the arrows started.
+    void Form_Load();
+
     const WordDict& m_words;
     MessageBoxService& m_boxes;
     ErrorReporter& m_errors;

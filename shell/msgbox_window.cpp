@@ -77,7 +77,7 @@ QWidget* MessageWindow::frame() const {
 }
 
 void MessageWindow::Form_Load() {
-    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMsgbox")), QStringLiteral("Form_Load"), [&] {
+    m_errors.guard(ErrorScope::ofForm(QStringLiteral("frmMsgbox")), [&] {
         const QSize size = twipsToPixels(kWidthTwips, kHeightTwips);
         const QIcon icon(m_imgFolder + QStringLiteral("/osmeria.ico"));
         auto* form = new frmMsgbox(m_words.G_ReturnWords(QStringLiteral("A045")));

@@ -5,7 +5,7 @@
 namespace qv::Global {
 
 void G_CleanRS(ErrorReporter& errors, RecordTable& table) {
-    errors.guard(ErrorScope::global(), QStringLiteral("G_CleanRS"), [&] {
+    errors.guard(ErrorScope::global(), [&] {
         if (table.empty())
             return;
         table.moveFirst();

@@ -26,7 +26,7 @@ void WordDict::insert(const QString& key, const QString& word) {
 }
 
 void WordDict::Act_ReadFile_Lang(const QString& langFolder, const QString& path, const CodePage& codePage) {
-    m_errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_ReadFile_Lang"), [&] {
+    m_errors.guard(ErrorScope::ofCAction(), [&] {
         m_words.clear();
         if (!QFileInfo(langFolder).isDir()) {
             m_errors.boxes().show(QStringLiteral("Can't found Path"));
@@ -60,7 +60,7 @@ void WordDict::Act_ReadFile_Lang(const QString& langFolder, const QString& path,
 
 QString WordDict::G_ReturnWords(const QString& key) const {
     QString word;
-    m_errors.guard(ErrorScope::global(), QStringLiteral("G_ReturnWords"), [&] {
+    m_errors.guard(ErrorScope::global(), [&] {
         const QString trimmedKey = key.trimmed();
         const auto found = m_words.constFind(trimmedKey);
         word = found == m_words.constEnd() ? trimmedKey : found->trimmed();

@@ -395,9 +395,8 @@ namespace CMsgHandler {
 bool CalculateFloatingPLforOpenPositions(qv::ErrorReporter& errors, qv::RecordTable& positions,
                                          const qv::ContractDictionary& contracts,
                                          const qv::RateDictionary& rates, std::string_view contractCode) {
-    return errors.guardToLog(qv::kCMsgHandler, QStringLiteral("CalculateFloatingPLforOpenPositions"), [&] {
-        qv::recalculateOpenPositions(positions, contracts, rates, contractCode);
-    });
+    return errors.guardToLog(
+        qv::kCMsgHandler, [&] { qv::recalculateOpenPositions(positions, contracts, rates, contractCode); });
 }
 
 double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double ContractSize, double Lots,
@@ -428,7 +427,7 @@ double CalculateFloatingPL(double ExecutedRate, double CurrentRate, double Contr
 void DisplayOpenPositions(qv::ErrorReporter& errors, qv::GridModel& grid, qv::RecordTable& positions,
                           const qv::ContractDictionary& contracts, int refColumn, int rateColumn,
                           int plColumn) {
-    errors.guardToLog(qv::kCMsgHandler, QStringLiteral("DisplayOpenPositions"), [&] {
+    errors.guardToLog(qv::kCMsgHandler, [&] {
         const bool redraw = grid.redraw();
         grid.setRedraw(false);
         struct RestoreRedraw {

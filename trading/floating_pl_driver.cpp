@@ -20,21 +20,21 @@ void FloatingPLDriver::onPriceUpdate(const PriceTick&) {
 
 void FloatingPLDriver::tmrFloatingPL_Timer() {
     m_timer.stop();
-    pass();
+    CalculateFloatingPLforOpenPositions();
 }
 
 void FloatingPLDriver::refresh() {
     m_timer.stop();
     m_pass.invalidate();
-    pass();
+    CalculateFloatingPLforOpenPositions();
 }
 
-// CalculateFloatingPLforOpenPositions as the pass kept between updates, then the announcement (also
-// after a fault, so the grid shows what the table holds).
-void FloatingPLDriver::pass() {
-    m_errors.guardToLog(
-        QStringLiteral("CMsgHandler"), QStringLiteral("CalculateFloatingPLforOpenPositions"),
-        [&] { m_pass.run(m_tables.OpenPositionTable(), m_market.ContractDict, m_market.RateDict); });
+// The pass kept between updates, then the announcement (also after a fault, so the grid shows what
+// the table holds).
+void FloatingPLDriver::CalculateFloatingPLforOpenPositions() {
+    m_errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
+        m_pass.run(m_tables.OpenPositionTable(), m_market.ContractDict, m_market.RateDict);
+    });
     emit m_tables.floatingPLRecalculated();
 }
 

@@ -31,7 +31,7 @@ public:
     bool passPending() const { return m_timer.isActive(); }
 
 private:
-    void pass();
+    void CalculateFloatingPLforOpenPositions();
 
     ErrorReporter& m_errors;
     TradingTables& m_tables;

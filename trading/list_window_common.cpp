@@ -203,7 +203,7 @@ QString noticeText(const WordDict& words, const QString& body) {
 namespace CAction {
 
 void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_ClearGrid_All"), [&] {
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
         // Removing row 1 while three or more rows are left ends with the header and one blank
         // row.
         if (grid.rows() < 3)
@@ -215,7 +215,7 @@ void Act_ClearGrid_All(qv::ErrorReporter& errors, qv::Grid& grid) {
 
 void Act_Init_DTDate_Inactive(qv::ErrorReporter& errors, const qv::Clock& clock, QDateTimeEdit& start,
                               QDateTimeEdit& end) {
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_DTDate_Inactive"), [&] {
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
         const QDateTime now = clock.now();
         const QDateTime earliest = now.addDays(-60);
         start.setDateTimeRange(earliest, now);

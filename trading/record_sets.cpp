@@ -6,8 +6,7 @@
 namespace CAction {
 
 bool Act_Init_AllRecordSet(qv::ErrorReporter& errors, qv::TradingTables& trading) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Init_AllRecordSet"),
-                        [&] { trading.recreateAll(); });
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] { trading.recreateAll(); });
 }
 
 }  // namespace CAction

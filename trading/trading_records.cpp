@@ -57,14 +57,12 @@ std::string decodePositionRemoval(const FieldReader& body) {
 
 std::optional<CSTOrderRecord> CreateOrderInstance(qv::ErrorReporter& errors, qv::ByteSpan body) {
     std::optional<CSTOrderRecord> record;
-    errors.guard(qv::ErrorScope::global(), QStringLiteral("CreateOrderInstance"),
-                 [&] { record = qv::decodeOrderRecord(qv::FieldReader(body)); });
+    errors.guard(qv::ErrorScope::global(), [&] { record = qv::decodeOrderRecord(qv::FieldReader(body)); });
     return record;
 }
 
 std::optional<CSTTradeRecord> CreateTradeInstance(qv::ErrorReporter& errors, qv::ByteSpan body) {
     std::optional<CSTTradeRecord> record;
-    errors.guard(qv::ErrorScope::global(), QStringLiteral("CreateTradeInstance"),
-                 [&] { record = qv::decodeTradeRecord(qv::FieldReader(body)); });
+    errors.guard(qv::ErrorScope::global(), [&] { record = qv::decodeTradeRecord(qv::FieldReader(body)); });
     return record;
 }

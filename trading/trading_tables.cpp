@@ -178,9 +178,9 @@ void TradingTables::updateTradeStatus(ErrorReporter& errors, const CSTTradeRecor
 void TradingTables::addPosition(ErrorReporter& errors, const COpenPosition& record, RecordOrigin origin) {
     if (origin == RecordOrigin::New) {
         bool held = false;
-        const bool searched = errors.guard(
-            ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
-            [&] { held = m_openPositions.findKey(refNumKey(record.ReferenceID())).has_value(); });
+        const bool searched = errors.guard(ErrorScope::ofCAction(), [&] {
+            held = m_openPositions.findKey(refNumKey(record.ReferenceID())).has_value();
+        });
         if (!searched || held)
             return;
     }
@@ -226,17 +226,17 @@ FieldValue cellOf(qv::WireKind kind, const T& value) {
 #define QV_CELL(Name, Column, Kind, Offset, Width) cellOf(qv::WireKind::Kind, r.Name()),
 
 bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_TradeToRS"),
+    return errors.guard(qv::ErrorScope::ofCAction(),
                         [&] { table.appendRow({QV_TRADE_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
 
 bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_OrderToRS"),
+    return errors.guard(qv::ErrorScope::ofCAction(),
                         [&] { table.appendRow({QV_ORDER_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
 
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_Add_ViewAllOpenPosToRS"),
+    return errors.guard(qv::ErrorScope::ofCAction(),
                         [&] { table.appendRow({QV_OPEN_POSITION_LAYOUT(QV_CELL) FieldValue("Y")}); });
 }
 
@@ -244,36 +244,38 @@ bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& 
 
 namespace {
 
-// Rewrites the status of the first row holding the number (the table's key), if any.
-bool rewriteStatus(qv::ErrorReporter& errors, const QString& routine, qv::RecordTable& table, int32_t number,
-                   int statusColumn, std::string_view rawStatus) {
+// Rewrites the status of the first row holding the number (the table's key), if any. A fault is
+// reported as the caller's.
+bool rewriteStatus(qv::ErrorReporter& errors, qv::RecordTable& table, int32_t number, int statusColumn,
+                   std::string_view rawStatus, qv::SourceLocation caller = qv::SourceLocation::current()) {
     bool found = false;
-    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), routine, [&] {
+    const auto rewrite = [&] {
         const std::optional<size_t> slot = table.findKey(FieldValue(int64_t{number}));
         if (!slot)
             return;
         table.setValueOfSlot(*slot, statusColumn, FieldValue(rawStatus));
         found = true;
-    });
+    };
+    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), rewrite, caller);
     return ok && found;
 }
 
 }  // namespace
 
 bool Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Order"), table, update.OrderNum(),
-                         qv::col(qv::OrderField::OrderStatus), update.OrderStatus());
+    return rewriteStatus(errors, table, update.OrderNum(), qv::col(qv::OrderField::OrderStatus),
+                         update.OrderStatus());
 }
 
 bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, QStringLiteral("Act_UpdateStatus_Trade"), table, update.TradeNum(),
-                         qv::col(qv::TradeField::TradeStatus), update.TradeStatus());
+    return rewriteStatus(errors, table, update.TradeNum(), qv::col(qv::TradeField::TradeStatus),
+                         update.TradeStatus());
 }
 
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,
                                       qv::RecordTable& table) {
     bool removed = false;
-    errors.guard(qv::ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"), [&] {
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
         const std::optional<size_t> slot = table.findKey(qv::refNumKey(reference));
         if (!slot)
             return;

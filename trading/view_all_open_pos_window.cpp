@@ -54,7 +54,7 @@ frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidg
             m_byPosition.clear();
     });
     connect(&tables, &qv::TradingTables::positionRemoved, this,
-            [this](const std::string& reference) { removePositionRow(reference); });
+            [this](const std::string& reference) { Act_RemoveOpenPos_ViewAllOpenPos(reference); });
     connect(&tables, &qv::TradingTables::floatingPLRecalculated, this, [this] { DisplayOpenPositions(); });
     connect(&tables, &qv::TradingTables::newTradeArriving, this, [this] {
         if (!m_loaded)
@@ -70,7 +70,7 @@ frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidg
 }
 
 void frmViewAllOpenPos::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         resetIndex();
         Act_Init_ViewAllOpenPos();
@@ -81,7 +81,7 @@ void frmViewAllOpenPos::Form_Load() {
 }
 
 void frmViewAllOpenPos::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         resetIndex();
         m_rates.reset();
@@ -104,7 +104,7 @@ void frmViewAllOpenPos::resetIndex() {
 }
 
 void frmViewAllOpenPos::Act_Init_ViewAllOpenPos() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewAllOpenPos"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         setColumnWidths({1980, 1360, 1400, 1100, 1000, 1000, 900, 1200, 1800, 1200, 1200});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G109")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -174,8 +174,7 @@ void frmViewAllOpenPos::addTopRow(const COpenPosition& p, bool loading) {
 }
 
 void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadAllOpenPosToGrid_ViewAllOpenPos"),
-                       [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         qv::RedrawPause pause(*m_grid);
         const qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
         const int refCol = qv::col(qv::PositionField::RefNum);
@@ -206,12 +205,11 @@ void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
 }
 
 void frmViewAllOpenPos::Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPosition& record) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOpenPosToGrid_ViewAllOpenPos"),
-                       [&] { addTopRow(record, false); });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] { addTopRow(record, false); });
 }
 
-void frmViewAllOpenPos::removePositionRow(const std::string& reference) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_RemoveOpenPos_ViewAllOpenPos"), [&] {
+void frmViewAllOpenPos::Act_RemoveOpenPos_ViewAllOpenPos(const std::string& reference) {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         m_byPosition.clear();
         const std::string key = qv::cleanText(reference);
         const int row = m_rows.removeTop(key);
@@ -230,7 +228,7 @@ void frmViewAllOpenPos::DisplayOpenPositions() {
         return;
     if (m_ctx.tables.OpenPositionTable().empty())
         return;
-    m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), QStringLiteral("DisplayOpenPositions"), [&] {
+    m_ctx.errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
         if (!refreshRows())
             refreshWholeGrid();
     });
@@ -428,7 +426,7 @@ void frmViewAllOpenPos::gridViewAllOpenPos_Click(int row, int col) {
 }
 
 void frmViewAllOpenPos::gridViewAllOpenPos_DblClick(int row, int col) {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewAllOpenPos_DblClick"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         if (!isTicked(row)) {
             // With nothing ticked, the order and deal columns of a position act on that position
             // alone, as if it were the one ticked: closing a position is one gesture.

@@ -67,7 +67,7 @@ public:
     // Message 584 after the position was added to OpenPositionTable: a row at the top.
     void Act_AddOneOpenPosToGrid_ViewAllOpenPos(const COpenPosition& record);
     // Message 585 after the position left OpenPositionTable: its upper grid row goes.
-    void removePositionRow(const std::string& reference);
+    void Act_RemoveOpenPos_ViewAllOpenPos(const std::string& reference);
     // DisplayOpenPositions on this grid: the current rate (its contract's rate format) and floating
     // P&L (an amount) of every row from the position of its reference, in the texts a loaded row has.
     void DisplayOpenPositions();

@@ -39,7 +39,7 @@ frmViewInactiveOrders::frmViewInactiveOrders(const qv::ListWindowContext& contex
 }
 
 void frmViewInactiveOrders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         Act_Init_ViewInactiveOrders();
         m_grid->setColWidthTwips(kHiddenColumn, 0);
         m_grid->setText(0, 1, QStringLiteral("Contract"));
@@ -55,7 +55,7 @@ void frmViewInactiveOrders::setSearchEnabled(bool enabled) {
 }
 
 void frmViewInactiveOrders::Act_Init_ViewInactiveOrders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewInactiveOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         setColumnWidths({1100, 1000, 1000, 1000, 750, 950, 1800, 1400, 1400, 1100, 1100, 1800, 1300, 1100,
                          1800, 1100, 1300, 1800, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G108")));
@@ -69,15 +69,14 @@ void frmViewInactiveOrders::Act_Init_ViewInactiveOrders() {
 }
 
 void frmViewInactiveOrders::Act_LoadOrderToGrid_ViewInactiveOrders() {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewInactiveOrders"), [&] {
-            m_rates.reset();
-            qv::loadOrderTable(*m_grid, m_ctx.tables.InactiveOrderTable(), false, m_rates, m_ctx, nullptr);
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
+        m_rates.reset();
+        qv::loadOrderTable(*m_grid, m_ctx.tables.InactiveOrderTable(), false, m_rates, m_ctx, nullptr);
+    });
 }
 
 void frmViewInactiveOrders::btnSearch_Click() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kErrorFormName), QStringLiteral("btnSearch_Click"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kErrorFormName), [&] {
         CMsgSender::SendInactiveOrderRecoveryRequest(m_ctx.sink,
                                                      qv::oleDateOf(m_search.DTStartDate->dateTime()),
                                                      qv::oleDateOf(m_search.DTEndDate->dateTime()));

@@ -40,7 +40,7 @@ frmViewInactiveTraders::frmViewInactiveTraders(const qv::ListWindowContext& cont
 }
 
 void frmViewInactiveTraders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         Act_Init_ViewInactiveTraders();
         CAction::Act_Init_DTDate_Inactive(m_ctx.errors, m_ctx.clock, *m_search.DTStartDate,
                                           *m_search.DTEndDate);
@@ -54,7 +54,7 @@ void frmViewInactiveTraders::setSearchEnabled(bool enabled) {
 }
 
 void frmViewInactiveTraders::Act_Init_ViewInactiveTraders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewInactiveTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         setColumnWidths({1300, 1000, 800, 800, 800, 1000, 1800, 1200, 1500, 1200, 1200, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G106")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -65,15 +65,14 @@ void frmViewInactiveTraders::Act_Init_ViewInactiveTraders() {
 }
 
 void frmViewInactiveTraders::Act_LoadTradeToGrid_ViewInactiveTraders() {
-    m_ctx.errors.guard(
-        ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewInactiveTraders"), [&] {
-            m_rates.reset();
-            qv::loadTradeTable(*m_grid, m_ctx.tables.InactiveTradeTable(), m_rates, m_ctx.words, nullptr);
-        });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
+        m_rates.reset();
+        qv::loadTradeTable(*m_grid, m_ctx.tables.InactiveTradeTable(), m_rates, m_ctx.words, nullptr);
+    });
 }
 
 void frmViewInactiveTraders::btnSearch_Click() {
-    m_ctx.errors.guard(ErrorScope::ofForm(kErrorFormName), QStringLiteral("btnSearch_Click"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(kErrorFormName), [&] {
         const QDateTime start = m_search.DTStartDate->dateTime();
         const QDateTime end = m_search.DTEndDate->dateTime();
         if (start > end) {

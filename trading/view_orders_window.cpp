@@ -134,17 +134,20 @@ frmViewOrders::frmViewOrders(const qv::ListWindowContext& context, QWidget* pare
         if (list == qv::TradingList::ActiveOrders && origin == qv::RecordOrigin::New)
             Act_AddOneOrderToGrid_ViewOrders(record);
     });
-    connect(
-        &tables, &qv::TradingTables::orderStatusChanged, this,
-        [this](int32_t orderNum, const std::string& rawStatus) { updateOrderStatus(orderNum, rawStatus); });
-    connect(m_grid, &qv::Grid::gridDoubleClicked, this, [this](int row, int col) {
-        m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("gridViewOrders_DblClick"),
-                           [&] { emit orderDoubleClicked(row, col); });
+    connect(&tables, &qv::TradingTables::orderStatusChanged, this,
+            [this](int32_t orderNum, const std::string& rawStatus) {
+        Act_UpdateStatus_Order(orderNum, rawStatus);
     });
+    connect(m_grid, &qv::Grid::gridDoubleClicked, this,
+            [this](int row, int col) { gridViewOrders_DblClick(row, col); });
+}
+
+void frmViewOrders::gridViewOrders_DblClick(int row, int col) {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] { emit orderDoubleClicked(row, col); });
 }
 
 void frmViewOrders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         Act_Init_ViewOrders();
@@ -156,7 +159,7 @@ void frmViewOrders::Form_Load() {
 }
 
 void frmViewOrders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         m_rates.reset();
@@ -165,7 +168,7 @@ void frmViewOrders::clearAndRefill() {
 }
 
 void frmViewOrders::Act_Init_ViewOrders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         setColumnWidths({1100, 1000, 850,  850,  750,  950,  1800, 1400, 1400, 1100,
                          1100, 1800, 1400, 1300, 1100, 1800, 1100, 1300, 1800, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G107")));
@@ -179,13 +182,13 @@ void frmViewOrders::Act_Init_ViewOrders() {
 }
 
 void frmViewOrders::Act_LoadOrderToGrid_ViewOrders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadOrderToGrid_ViewOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         qv::loadOrderTable(*m_grid, m_ctx.tables.ActiveOrderTable(), true, m_rates, m_ctx, &m_rows);
     });
 }
 
 void frmViewOrders::Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& record) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneOrderToGrid_ViewOrders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         if (m_loaded) {
             m_grid->insertRow(1);
             m_rows.insertTop(record.OrderNum());
@@ -201,8 +204,8 @@ void frmViewOrders::Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& recor
     });
 }
 
-void frmViewOrders::updateOrderStatus(int32_t orderNum, const std::string& rawStatus) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_UpdateStatus_Order"), [&] {
+void frmViewOrders::Act_UpdateStatus_Order(int32_t orderNum, const std::string& rawStatus) {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         const int row = m_rows.rowOf(int64_t{orderNum});
         if (row == 0)
             return;

@@ -107,7 +107,9 @@ public:
     void Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& record);
     // Message 500 after ActiveOrderTable took the status: the status word of the order's upper row,
     // then the notice; nothing when the grid lacks the order.
-    void updateOrderStatus(int32_t orderNum, const std::string& rawStatus);
+    void Act_UpdateStatus_Order(int32_t orderNum, const std::string& rawStatus);
+    // The grid's double click, handed on to the cancellation.
+    void gridViewOrders_DblClick(int row, int col);
 
 signals:
     // A double click on a data row: the cancellation reads the order from that row.

@@ -100,12 +100,12 @@ frmViewTraders::frmViewTraders(const qv::ListWindowContext& context, QWidget* pa
     });
     connect(&tables, &qv::TradingTables::tradeStatusChanged, this,
             [this](int32_t tradeNum, const std::string& rawStatus, double executedLots) {
-        updateTradeStatus(tradeNum, rawStatus, executedLots);
+        Act_UpdateStatus_Trade(tradeNum, rawStatus, executedLots);
     });
 }
 
 void frmViewTraders::Form_Load() {
-    m_ctx.errors.guard(ErrorScope::ofForm(formName()), QStringLiteral("Form_Load"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         Act_Init_ViewTraders();
@@ -116,7 +116,7 @@ void frmViewTraders::Form_Load() {
 }
 
 void frmViewTraders::clearAndRefill() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_InitTypeOneEnd_ReConnect"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();
         m_rates.reset();
@@ -125,7 +125,7 @@ void frmViewTraders::clearAndRefill() {
 }
 
 void frmViewTraders::Act_Init_ViewTraders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Init_ViewTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         setColumnWidths({1500, 1000, 800, 800, 800, 1000, 1800, 1300, 1500, 1200, 1200, 1400});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G105")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
@@ -135,13 +135,13 @@ void frmViewTraders::Act_Init_ViewTraders() {
 }
 
 void frmViewTraders::Act_LoadTradeToGrid_ViewTraders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_LoadTradeToGrid_ViewTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         qv::loadTradeTable(*m_grid, m_ctx.tables.ActiveTradeTable(), m_rates, m_ctx.words, &m_rows);
     });
 }
 
 void frmViewTraders::Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& record) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_AddOneTradeToGrid_ViewTraders"), [&] {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         if (m_loaded) {
             m_grid->insertRow(1);
             m_rows.insertTop(record.TradeNum());
@@ -158,8 +158,9 @@ void frmViewTraders::Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& rec
     });
 }
 
-void frmViewTraders::updateTradeStatus(int32_t tradeNum, const std::string& rawStatus, double executedLots) {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_UpdateStatus_Trade"), [&] {
+void frmViewTraders::Act_UpdateStatus_Trade(int32_t tradeNum, const std::string& rawStatus,
+                                            double executedLots) {
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         const int row = m_rows.rowOf(int64_t{tradeNum});
         if (row == 0)
             return;

@@ -92,7 +92,7 @@ public:
     void Act_AddOneTradeToGrid_ViewTraders(const CSTTradeRecord& record);
     // Message 505 after ActiveTradeTable took the status: the status word and the executed lots
     // ("0.00") of the trade's upper row, then the notice; nothing when the grid lacks the trade.
-    void updateTradeStatus(int32_t tradeNum, const std::string& rawStatus, double executedLots);
+    void Act_UpdateStatus_Trade(int32_t tradeNum, const std::string& rawStatus, double executedLots);
 
 private:
     qv::ContractRateFormat m_rates;

@@ -50,12 +50,16 @@ struct JournalTest : ::testing::Test {
     MessageWindow messages{words, env.errors, QString()};
 };
 
+// A routine that faults.
+void Act_Test(ErrorReporter& errors) {
+    errors.guard(ErrorScope::ofCAction(), [] { throw TerminalFault("boom"); });
+}
+
 TEST_F(JournalTest, KeepsWhatTheMessageWindowReplacedWithBoxesAndFaultsNewestFirst) {
     wire();
     messages.showMessage(QStringLiteral("Order No.: 12 accepted"));
     env.clock.advance(2);
-    env.errors.guard(ErrorScope::ofCAction(), QStringLiteral("Act_Test"),
-                     [] { throw TerminalFault("boom"); });
+    Act_Test(env.errors);
     env.clock.advance(1);
     messages.showMessage(QStringLiteral("Trade No.: 7 received"));
 
