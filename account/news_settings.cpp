@@ -19,7 +19,7 @@ NewsSettings NewsSettings::read(const QString& deployPath, ErrorReporter& errors
     NewsSettings settings;
     if (!QFileInfo(deployPath).isFile())
         return settings;
-    clsIniFile ini(errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(deployPath);
     ini.setSectionName(QLatin1String(kSection));
     const QString value = ini.GetString(QLatin1String(kKey), QString()).trimmed();

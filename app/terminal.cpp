@@ -13,10 +13,9 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
       m_errorLog(m_folder.path(), m_clock),
       m_errors(m_boxes, m_clock, m_errorLog),
       m_words(m_errors),
-      m_loginFile(
-          m_folder.file(QLatin1String(LoginFile::kFileName)),
-          DeploymentSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName)), m_boxes),
-          m_errors),
+      m_loginFile(m_folder.file(QLatin1String(LoginFile::kFileName)),
+                  DeploymentSettings::read(m_folder.file(QLatin1String(DeploymentSettings::kFileName))),
+                  m_errors),
       m_socket(makeWire(wire)),
       m_main(version, m_folder.imgFolder(), &m_words),
       m_messages(m_words, m_errors, m_folder.imgFolder()),
@@ -99,7 +98,7 @@ bool Terminal::wireTraceSetting() {
     const QString path = m_folder.file(QLatin1String(DeploymentSettings::kFileName));
     if (!QFileInfo(path).isFile())
         return false;
-    clsIniFile ini(m_boxes);
+    clsIniFile ini;
     ini.setFullPath(path);
     ini.setSectionName(QStringLiteral("Support"));
     return ini.GetString(QStringLiteral("WireTrace"), {}).trimmed() == QLatin1String("1");

@@ -26,12 +26,14 @@ void Terminal::wireTrading() {
 
     // The lists load hidden on message 84 so their grids exist before anything is shown; after a
     // reload the active lists refill from their tables.
-    m_windows.add(m_activeTrades, {.menuName = menu::ActiveTrade,
-                                   .loadOnInitialLoad = true,
-                                   .refill = [this] { m_activeTrades.get()->clearAndRefill(); }});
-    m_windows.add(m_activeOrders, {.menuName = menu::ActiveOrder,
-                                   .loadOnInitialLoad = true,
-                                   .refill = [this] { m_activeOrders.get()->clearAndRefill(); }});
+    m_windows.add(m_activeTrades,
+                  {.menuName = menu::ActiveTrade, .loadOnInitialLoad = true, .refill = [this] {
+                       m_activeTrades.get()->Act_InitTypeOneEnd_ReConnect();
+                   }});
+    m_windows.add(m_activeOrders,
+                  {.menuName = menu::ActiveOrder, .loadOnInitialLoad = true, .refill = [this] {
+                       m_activeOrders.get()->Act_InitTypeOneEnd_ReConnect();
+                   }});
     m_windows.add(m_inactiveOrders,
                   {.menuName = menu::InactiveOrders,
                    .loadOnInitialLoad = true,
@@ -44,7 +46,7 @@ void Terminal::wireTrading() {
                   {.menuName = menu::OpenPos,
                    .loadOnInitialLoad = true,
                    .enable = [this](bool enabled) { m_openPositions.get()->setGridEnabled(enabled); },
-                   .refill = [this] { m_openPositions.get()->clearAndRefill(); }});
+                   .refill = [this] { m_openPositions.get()->Act_InitTypeOneEnd_ReConnect(); }});
 }
 
 }  // namespace qv

@@ -150,7 +150,7 @@ void BM_LoadActiveTradesGrid(benchmark::State& state) {
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        window.clearAndRefill();
+        window.Act_InitTypeOneEnd_ReConnect();
         QApplication::processEvents();
     }
     if (window.gridViewTraders()->rows() != kTrades + 2)

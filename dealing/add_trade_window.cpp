@@ -361,8 +361,12 @@ void frmAddTrade::btnRequest_Click() {
         if (l_MultiLiquidation) {
             double sum = 0;
             for (const QStringList& refs : {listed(m_lstOpenPositionBuy), listed(m_lstOpenPositionSell)})
-                for (const QString& ref : refs)
-                    sum += std::fabs(listedPosition(ref).lots);
+                for (const QString& ref : refs) {
+                    const auto held = listedPosition(ref);
+                    if (!held)
+                        return showRefusal(positionGone(ref));
+                    sum += std::fabs(held->lots);
+                }
             m_txtLots->setText(qv::shortestText(sum));
         }
         CAction::Act_RequestClick_AddTrade(*this);
@@ -436,8 +440,16 @@ void frmAddTrade::deal(char button) {
     if (refuseSuspended())
         return;
     CAction::Act_CheckBuySell_AddTrade(*this, l_Contract, button);
-    send(planDeal(button));
+    const auto requests = planDeal(button);
+    if (!requests)
+        return showRefusal(requests.refusal());
+    send(*requests);
     closeWindow();
+}
+
+// The deal does not go: the window says why and stays as it is, so the user can cancel or close it.
+void frmAddTrade::showRefusal(const qv::Refused& refused) {
+    m_lblError->setText(qv::refusalText(m_ctx.words, refused));
 }
 
 // A suspension reaches the deal window only as a price it no longer gets, so the quote on screen can
@@ -479,12 +491,16 @@ std::vector<qv::PositionLine> frmAddTrade::openPositions() const {
     return positions;
 }
 
-qv::PositionLine frmAddTrade::listedPosition(const QString& refNum) const {
+std::optional<qv::PositionLine> frmAddTrade::listedPosition(const QString& refNum) const {
     const std::string ref = cleaned(bytes(refNum));
     for (qv::PositionLine& p : openPositions())
         if (p.refNum == ref)
             return p;
-    throw qv::TerminalFault("open position " + ref + " is no longer held");
+    return std::nullopt;
+}
+
+qv::Refused frmAddTrade::positionGone(const QString& refNum) {
+    return {qv::DealRefusal::PositionGone, cleanedText(refNum)};
 }
 
 qv::AddTradeRequest frmAddTrade::request(const qv::TradeLeg& leg, const QString& contract,
@@ -504,13 +520,13 @@ qv::AddTradeRequest frmAddTrade::request(const qv::TradeLeg& leg, const QString&
 
 // Every request of the deal is made and checked before the first goes, so a deal is either sent
 // whole or not at all.
-std::vector<qv::AddTradeRequest> frmAddTrade::planDeal(char button) {
+qv::Outcome<std::vector<qv::AddTradeRequest>> frmAddTrade::planDeal(char button) const {
     const QString side = l_TradeBuySell;
     if (side != QLatin1String("B") && side != QLatin1String("S"))
-        throw qv::TerminalFault("the contract's type gives no side to deal");
+        return qv::Refused{qv::DealRefusal::NoSide, {}};
     const auto rate = rateOf(button == 'B' ? m_quotedBid : m_quotedAsk);
     if (!rate)
-        throw qv::TerminalFault("there is no price to deal on");
+        return qv::Refused{qv::DealRefusal::NoPrice, {}};
     const char lock = m_chkLock->isChecked() ? 'Y' : 'N';
     const double lots = qv::numericValue(m_txtLots->text()).value_or(0);
 
@@ -522,20 +538,25 @@ std::vector<qv::AddTradeRequest> frmAddTrade::planDeal(char button) {
     } else if (l_MultiLiquidation) {
         const bool buyList = qv::buttonClosesBuyList(contractType(), button);
         for (const QString& ref : listed(buyList ? m_lstOpenPositionBuy : m_lstOpenPositionSell)) {
-            const qv::PositionLine p = listedPosition(ref);
-            requests.push_back(request({std::fabs(p.lots), p.refNum, 'N'}, latin1(p.contract), side, *rate));
+            const auto p = listedPosition(ref);
+            if (!p)
+                return positionGone(ref);
+            requests.push_back(
+                request({std::fabs(p->lots), p->refNum, 'N'}, latin1(p->contract), side, *rate));
         }
     } else {
         // The split is by the lots the window was opened with, whatever the position holds now: a
         // position an order cut meanwhile is closed as far as it goes, and only lots typed beyond
         // the window's own are a new locked deal, never lots the user did not ask for.
-        const qv::PositionLine p = listedPosition(l_RefNum);
-        for (const qv::TradeLeg& leg : qv::planOpenPositionDeal(lots, l_RefLots, p.refNum, lock))
+        const auto p = listedPosition(l_RefNum);
+        if (!p)
+            return positionGone(l_RefNum);
+        for (const qv::TradeLeg& leg : qv::planOpenPositionDeal(lots, l_RefLots, p->refNum, lock))
             requests.push_back(request(leg, l_Contract, side, *rate));
     }
     for (const qv::AddTradeRequest& r : requests)
         if (!(r.Lots > 0) || !std::isfinite(r.Lots))
-            throw qv::TerminalFault("a deal request would carry no lots");
+            return qv::Refused{qv::DealRefusal::NoLots, {}};
     return requests;
 }
 
@@ -548,31 +569,40 @@ void frmAddTrade::btnBuySellLiquidation_Click() {
     m_ctx.errors.guard(form(), [&] {
         if (l_MultiLiquidation && refuseSuspended())
             return;
-        std::vector<qv::AddTradeRequest> requests;
-        if (l_MultiLiquidation) {
-            // Each side deals at the price the contract type gives it, as the price buttons do:
-            // type 1 buys at the ask and sells at the bid, type 2 buys at the bid and sells at the ask.
-            const int type = contractType();
-            const auto sideRequests = [&](const QListWidget* list, const char* side) {
-                const QStringList refs = listed(list);
-                if (refs.isEmpty())
-                    return;
-                const bool onBid = qv::priceButtonForSide(type, side[0]) == 'B';
-                const auto rate = rateOf(onBid ? m_quotedBid : m_quotedAsk);
-                if (!rate)
-                    throw qv::TerminalFault("there is no price to deal on");
-                for (const QString& ref : refs) {
-                    const qv::PositionLine p = listedPosition(ref);
-                    requests.push_back(request({std::fabs(p.lots), p.refNum, 'N'}, latin1(p.contract),
-                                               QLatin1String(side), *rate));
-                }
-            };
-            sideRequests(m_lstOpenPositionSell, "B");
-            sideRequests(m_lstOpenPositionBuy, "S");
-        }
-        send(requests);
+        // Outside multi-liquidation the button only closes the window.
+        const auto requests =
+            l_MultiLiquidation ? planLiquidation() : qv::Outcome(std::vector<qv::AddTradeRequest>());
+        if (!requests)
+            return showRefusal(requests.refusal());
+        send(*requests);
         closeWindow();
     });
+}
+
+// Each side deals at the price the contract type gives it, as the price buttons do: type 1 buys at
+// the ask and sells at the bid, type 2 buys at the bid and sells at the ask. The sell list is bought
+// back first, then the buy list sold.
+qv::Outcome<std::vector<qv::AddTradeRequest>> frmAddTrade::planLiquidation() const {
+    const int type = contractType();
+    std::vector<qv::AddTradeRequest> requests;
+    for (const auto& [list, side] :
+         {std::pair{m_lstOpenPositionSell, "B"}, std::pair{m_lstOpenPositionBuy, "S"}}) {
+        const QStringList refs = listed(list);
+        if (refs.isEmpty())
+            continue;
+        const bool onBid = qv::priceButtonForSide(type, side[0]) == 'B';
+        const auto rate = rateOf(onBid ? m_quotedBid : m_quotedAsk);
+        if (!rate)
+            return qv::Refused{qv::DealRefusal::NoPrice, {}};
+        for (const QString& ref : refs) {
+            const auto p = listedPosition(ref);
+            if (!p)
+                return positionGone(ref);
+            requests.push_back(request({std::fabs(p->lots), p->refNum, 'N'}, latin1(p->contract),
+                                       QLatin1String(side), *rate));
+        }
+    }
+    return requests;
 }
 
 // ---- CAction ----------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dealing/deal_messages.h"
+#include "dealing/deal_outcome.h"
 #include "dealing/deal_rules.h"
 #include "dealing/dealing_state.h"
 #include "dealing/quote_display.h"
@@ -145,13 +146,19 @@ private:
     void applyWords();
     void deal(char button);
     bool refuseSuspended();
+    void showRefusal(const qv::Refused& refused);
     void showSecondsLeft();
-    std::vector<qv::AddTradeRequest> planDeal(char button);
+    // The requests of a price button's deal, or why it cannot go.
+    qv::Outcome<std::vector<qv::AddTradeRequest>> planDeal(char button) const;
+    // The requests of the liquidation button, or why it cannot go.
+    qv::Outcome<std::vector<qv::AddTradeRequest>> planLiquidation() const;
     qv::AddTradeRequest request(const qv::TradeLeg& leg, const QString& contract, const QString& side,
                                 double rate) const;
     void send(const std::vector<qv::AddTradeRequest>& requests);
     std::vector<qv::PositionLine> openPositions() const;
-    qv::PositionLine listedPosition(const QString& refNum) const;
+    // The open position of a listed reference; nothing when it is no longer held.
+    std::optional<qv::PositionLine> listedPosition(const QString& refNum) const;
+    static qv::Refused positionGone(const QString& refNum);
     QStringList listed(const QListWidget* list) const;
     int contractType() const;
 

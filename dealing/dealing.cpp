@@ -1,5 +1,6 @@
 #include "dealing/dealing.h"
 
+#include "dealing/deal_outcome.h"
 #include "market/market_data.h"
 #include "protocol/dispatch.h"
 #include "session/session_state.h"
@@ -101,9 +102,12 @@ void Act_Click_PriceFeed(Dealing& dealing, const QString& gridContract, const Pr
         const CFxRecord* price = ctx.market.RateDict.find(key);
         if (!price || price->status().view() != "A")
             return;
+        // A price for a contract whose details never came: no deal window can be set up for it, and
+        // the message window says so; the client meets this, it is no fault of the terminal.
         const CContractInfo* info = ctx.market.ContractDict.find(key);
         if (!info)
-            throw TerminalFault("contract " + key + " has a price but no contract record");
+            return dealing.messages().showMessage(
+                refusalText(ctx.words, {DealRefusal::NoContractRecord, contract}));
         const int contractType = price->ContractType();
         const QString typeText = QString::number(contractType);
 

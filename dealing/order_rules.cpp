@@ -40,12 +40,12 @@ std::optional<double> positivePips(const QString& text) {
 }
 
 // Whether the rate has at most `decimals` decimals: the rate scaled by 10^decimals is a whole
-// number once its binary noise is rounded off. A scaled rate beyond the 32-bit range is a fault.
+// number once its binary noise is rounded off. A rate so large that the scaled value passes the
+// 32-bit integer range is one the user typed wrong, not a fault: it does not pass.
 bool hasAtMostDecimals(double rate, int decimals) {
     const double scaled = rate * std::pow(10.0, decimals);
     if (!(std::fabs(scaled) < 2147483647.5))
-        throw TerminalFault("the rate " + QString::number(rate, 'g', 17).toStdString() + " with " +
-                            std::to_string(decimals) + " decimals passes the 32-bit integer range");
+        return false;
     const double rounded = roundSignificant15(scaled);
     return rounded == std::round(rounded);
 }

@@ -84,8 +84,8 @@ struct OrderCheckResult {
 // The checks of OK, in order: the lots (CheckTxtInput, above zero, at most one decimal); the rate
 // (CheckTxtInput, above zero, a price for the contract, at most PriceDecimalPlace decimals, and on
 // the advice's side of the shown advice rate, equality allowed); for OCO the stop rate the same way
-// against its own advice; then, on an open position, no more lots than it holds. Throws
-// TerminalFault when a rate scaled by its decimals passes the 32-bit integer range.
+// against its own advice; then, on an open position, no more lots than it holds. A rate whose value
+// scaled by its decimals passes the 32-bit integer range does not pass.
 OrderCheckResult checkOrderEntry(ErrorReporter& errors, const OrderEntry& entry);
 
 // The end of the trading day: "DayEndTime" as a time of day ("h:mm" or "h:mm:ss"), 04:00 when the

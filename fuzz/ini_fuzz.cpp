@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = qv::fuzz::bytesOf(data, size);
     qv::fuzz::writeFile(path, bytes);
 
-    qv::RecordingMessageBoxService boxes;
-    qv::clsIniFile file(boxes);
+    qv::clsIniFile file;
     file.setFullPath(path);
     qv::IniDocument doc = qv::IniDocument::parse(bytes);
     Names names = namesIn(bytes);
@@ -103,6 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     names.sections.append({firstSection, QStringLiteral("FuzzNewSection")});
     names.keys.append({firstKey, QStringLiteral("FuzzNewKey"), QStringLiteral("Host")});
     sameValues(file, qv::IniDocument::parse(doc.bytes()), names, "the readers disagree after the writes");
-    qv::fuzz::check(boxes.shown().empty(), "a box was shown", boxes.lastText());
     return 0;
 }

@@ -19,7 +19,7 @@
 #include "ratemon/rate_monitor.h"
 #include "ratemon/rate_tile.h"
 #include "shell/error_report.h"
-#include "shell/ini_file.h"
+#include "shell/ini_error_box.h"
 #include "shell/placement.h"
 #include "shell/units.h"
 
@@ -257,15 +257,18 @@ void frmRateMonList::Form_Load() {
         m_tmrRedraw.start();
 
         // The page shown when the list last closed, else the one a deployment presets, else the first.
-        clsIniFile window(m_boxes);
+        clsIniFile window;
         window.setFullPath(m_monitor.windowFile());
         window.setSectionName(RateMonitorFiles::kListSection);
-        clsIniFile preset(m_boxes);
+        clsIniFile preset;
         preset.setFullPath(m_monitor.presetFile());
         preset.setSectionName(RateMonitorFiles::kListSection);
         QString page = window.GetString(QStringLiteral("ShowPage"), QString());
-        if (!isRatePageKey(page))
+        showIniError(m_boxes, window);
+        if (!isRatePageKey(page)) {
             page = preset.GetString(QStringLiteral("ShowPage"), QString());
+            showIniError(m_boxes, preset);
+        }
         if (!isRatePageKey(page))
             page = ratePageKey(1);
         setCurrentPage(page);
@@ -533,7 +536,7 @@ void frmRateMonList::focusList() {
 }
 
 void frmRateMonList::restorePlace() {
-    clsIniFile window(m_boxes);
+    clsIniFile window;
     window.setFullPath(m_monitor.windowFile());
     window.setSectionName(RateMonitorFiles::kListSection);
     const auto twips = [&window](const char* key) {
@@ -544,6 +547,7 @@ void frmRateMonList::restorePlace() {
     };
     int left = twips("Left");
     int top = twips("Top");
+    showIniError(m_boxes, window);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frameWidget()); sub && sub->mdiArea()) {
         const QSize area = sub->mdiArea()->viewport()->size();
         if (area.width() > 0 && twipsToPixels(left) > area.width() - 40)
@@ -582,7 +586,7 @@ void frmRateMonList::Form_Unload() {
 
 void frmRateMonList::writeWindowFile() {
     QWidget* frame = frameWidget();
-    clsIniFile window(m_boxes);
+    clsIniFile window;
     window.setFullPath(m_monitor.windowFile());
     window.setSectionName(RateMonitorFiles::kListSection);
     const QRect place = frame->geometry();
@@ -594,4 +598,5 @@ void frmRateMonList::writeWindowFile() {
                      frame->isHidden() ? QStringLiteral("False") : QStringLiteral("True"));
     if (m_currentPage != kHiddenPage)
         window.PutString(QStringLiteral("ShowPage"), m_currentPage);
+    showIniError(m_boxes, window);
 }

@@ -215,6 +215,11 @@ WORDS = [
      "新密碼無法用於登入：只能使用本語言的字元，不超過10個位元組，首尾不能有空格。"),
     ("M178", "Order #", "订单#", "訂單#"),
     ("M179", "has changed your position.", "已变更您的持仓。", "已變更您的持倉。"),
+    # Why a deal does not go; M182 and M183 are followed by the position's reference or the contract
+    ("M180", "There is no price to deal on. Please request a new quote.", "没有可成交的价格，请重新询价。", "沒有可成交的價格，請重新詢價。"),
+    ("M181", "This contract cannot be dealt: its type gives no buy or sell side.", "此合约无法交易：其类型没有买卖方向。", "此合約無法交易：其類型沒有買賣方向。"),
+    ("M182", "This position is no longer held:", "此持仓已不存在：", "此持倉已不存在："),
+    ("M183", "This contract cannot be dealt, its details have not arrived:", "此合约无法交易，尚未收到合约资料：", "此合約無法交易，尚未收到合約資料："),
     # Price window headers and password window
     ("P031", "Bid", "买入价", "買入價"),
     ("P032", "Ask", "卖出价", "賣出價"),

@@ -35,11 +35,11 @@ QString textOr(const QString& text, const QString& fallback) {
 
 }  // namespace
 
-DeploymentSettings DeploymentSettings::read(const QString& path, MessageBoxService& boxes) {
+DeploymentSettings DeploymentSettings::read(const QString& path) {
     DeploymentSettings settings;
     if (!QFileInfo(path).isFile())
         return settings;
-    clsIniFile ini(boxes);
+    clsIniFile ini;
     ini.setFullPath(path);
     ini.setSectionName(QLatin1String(kSection));
     settings.defaultServer =
@@ -56,7 +56,7 @@ LoginFile::LoginFile(QString path, DeploymentSettings deployment, ErrorReporter&
 
 void LoginFile::readLink(const QString& section, const QString& defaultHost, int32_t defaultPort,
                          ConnectionSettings& settings) const {
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(section);
     settings.Host = textOr(ini.GetString(QStringLiteral("Host"), defaultHost), defaultHost);
@@ -103,9 +103,9 @@ bool LoginFile::keepDamagedFileAside() {
         return false;
     // Every setting still readable from the damaged file goes into the sound one; the reader skips
     // the lines it cannot take, and a value with a control character is left behind.
-    clsIniFile from(m_errors.boxes());
+    clsIniFile from;
     from.setFullPath(aside);
-    clsIniFile to(m_errors.boxes());
+    clsIniFile to;
     to.setFullPath(m_path);
     const QStringList linkKeys{QStringLiteral("Host"), QStringLiteral("Port"),
                                QStringLiteral("ConnectThruProxy"), QStringLiteral("ProxyConnectionName")};
@@ -135,13 +135,12 @@ bool LoginFile::keepDamagedFileAside() {
     return true;
 }
 
-void LoginFile::Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode) {
+LoginFile::Found LoginFile::Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode) {
+    const Found found = QFileInfo(m_path).isFile() ? Found::File : Found::Missing;
     m_errors.guard(ErrorScope::ofClass(QStringLiteral("CAction")), [&] {
-        if (!QFileInfo(m_path).isFile())
-            m_errors.boxes().show(QStringLiteral("Login File is Missing, please contract IT support."));
         keepDamagedFileAside();
 
-        clsIniFile ini(m_errors.boxes());
+        clsIniFile ini;
         ini.setFullPath(m_path);
         ini.setSectionName(kConnectSite);
         settings.LoginSite = ini.GetString(QStringLiteral("Last"), QStringLiteral("P")).trimmed();
@@ -153,6 +152,7 @@ void LoginFile::Act_LoginIniLoad(ConnectionSettings& settings, QString& currentC
         ini.setSectionName(kClientLogon);
         currentClientCode = ini.GetString(QStringLiteral("Logon"), QString());
     });
+    return found;
 }
 
 void LoginFile::readDemoLink(ConnectionSettings& settings) const {
@@ -170,7 +170,7 @@ QString LoginFile::lastLanguage() const {
     const QString english = QLatin1String(kLanguageFiles[0]);
     if (!QFileInfo(m_path).isFile())
         return english;
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(kClientLogon);
     const QString name = ini.GetString(QStringLiteral("LanguageFileName"), english).trimmed();
@@ -183,28 +183,28 @@ bool LoginFile::isLanguageFile(const QString& name) {
 }
 
 bool LoginFile::writeLastSite(const QString& site) {
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(kConnectSite);
     return ini.PutString(QStringLiteral("Last"), site);
 }
 
 bool LoginFile::writeLastLogon(const QString& trimmedUser) {
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(kClientLogon);
     return ini.PutString(QStringLiteral("Logon"), trimmedUser);
 }
 
 bool LoginFile::writeLastLanguage(const QString& languageFileName) {
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(kClientLogon);
     return ini.PutString(QStringLiteral("LanguageFileName"), languageFileName);
 }
 
 bool LoginFile::writeConnectionSettings(const ConnectionSettings& settings) {
-    clsIniFile ini(m_errors.boxes());
+    clsIniFile ini;
     ini.setFullPath(m_path);
     ini.setSectionName(kConnectionSettings);
     bool ok = ini.PutString(QStringLiteral("Host"), settings.Host);

@@ -32,7 +32,7 @@ struct DeploymentSettings {
     QString productionProxy = QStringLiteral("127.0.0.1");
 
     // Keys "DefaultServer", "DefaultDemoServer", "ProductionProxy"; a missing file or key keeps the default.
-    static DeploymentSettings read(const QString& path, MessageBoxService& boxes);
+    static DeploymentSettings read(const QString& path);
 };
 
 // Whether the bytes of a login.txt are damaged: bigger than a settings file can be (1 MB), a control
@@ -57,9 +57,15 @@ public:
     const QString& path() const { return m_path; }
     const DeploymentSettings& deployment() const { return m_deployment; }
 
-    // Program start: the last site, that site's link and the last user. A missing file gives its
-    // message and the defaults; values that are not numbers or not ports give the defaults.
-    void Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode);
+    // What the start found of login.txt.
+    enum class Found { File, Missing };
+    // What the main window shows at start when login.txt is missing.
+    static constexpr const char* kMissingMessage = "Login File is Missing, please contract IT support.";
+
+    // Program start: the last site, that site's link and the last user. A missing file gives the
+    // defaults and says so to the caller, which tells the user; values that are not numbers or not
+    // ports give the defaults.
+    [[nodiscard]] Found Act_LoginIniLoad(ConnectionSettings& settings, QString& currentClientCode);
 
     // OK in the log-on dialog: the demo link as the file has it, with the log-on defaults.
     void readDemoLink(ConnectionSettings& settings) const;

@@ -172,7 +172,8 @@ void SessionController::optLanguage_Click() {
 void SessionController::Form_Load() {
     m_state.ReLogonFlag = false;
     m_state.InitialLoadDone = false;
-    m_loginFile.Act_LoginIniLoad(m_settings, m_state.CurrentClientCode);
+    if (m_loginFile.Act_LoginIniLoad(m_settings, m_state.CurrentClientCode) == LoginFile::Found::Missing)
+        m_errors.boxes().show(QLatin1String(LoginFile::kMissingMessage));
     m_login.Form_Load(m_state.CurrentClientCode, m_settings.LoginSite);
     m_login.selectLanguage(m_settings.LanguageFileName);
     emit connectionPictureChanged(frmMain::kPictureDisconnected);

@@ -203,9 +203,7 @@ void clsIniFile::setSectionName(const QString& section) {
 }
 
 bool clsIniFile::checkSection() const {
-    if (!m_sectionSet)
-        m_boxes.show(QStringLiteral("[Section] and FileName Not Registered in Private.Ini!"),
-                     QStringLiteral("IniFile Logic Error"), MessageBoxService::Icon::Information);
+    m_error = m_sectionSet ? IniError::None : IniError::NoSection;
     return m_sectionSet;
 }
 

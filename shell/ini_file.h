@@ -1,13 +1,12 @@
 // clsIniFile: the one accessor for the terminal's INI settings files (login.txt and the rate
 // monitor files). Our own reader and writer: case-insensitive sections and keys, first match wins,
-// reads return at most 255 characters, and a write replaces the file atomically.
+// reads return at most 255 characters, and a write replaces the file atomically. It shows nothing:
+// a request it refuses is told to its caller (error()), and the caller decides what the user sees.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
-
-#include "shell/message_box.h"
 
 namespace qv {
 
@@ -22,10 +21,14 @@ enum class SettingsFileFault { Unreadable, TooLarge };
 // kMaxSettingsFileBytes (also one that grows past it while it is read).
 std::optional<QByteArray> readSettingsFile(const QString& path, SettingsFileFault* fault = nullptr);
 
+// Why the last GetString or PutString left the file alone without reading or writing it.
+enum class IniError {
+    None,
+    NoSection,  // no section was set: a request of the caller's own making, never of the file's
+};
+
 class clsIniFile {
 public:
-    explicit clsIniFile(MessageBoxService& boxes) : m_boxes(boxes) {}
-
     void setFullPath(const QString& path);
     QString FullPath() const { return m_fullPath; }
     QString FilePath() const { return m_filePath; }
@@ -35,15 +38,25 @@ public:
     void setSectionName(const QString& section);
     QString SectionName() const { return m_section; }
 
+    // The value, or the default when the entry or the file is missing; empty text without a section.
     QString GetString(const QString& entry, const QString& defaultValue) const;
+    // Writes the entry, creating the section and the file; false when nothing was written.
     bool PutString(const QString& entry, const QString& value);
+
+    // What the last GetString or PutString refused; every caller in the terminal sets its section
+    // from a constant, so only a window that asked shows it (showIniError).
+    IniError error() const { return m_error; }
 
 private:
     bool checkSection() const;
 
-    MessageBoxService& m_boxes;
     QString m_fullPath, m_filePath, m_fileName, m_fileExt, m_section;
     bool m_sectionSet = false;
+    mutable IniError m_error = IniError::None;
 };
+
+// The text and title of the settings files' logic-error box.
+inline constexpr const char* kIniNoSectionText = "[Section] and FileName Not Registered in Private.Ini!";
+inline constexpr const char* kIniErrorTitle = "IniFile Logic Error";
 
 }  // namespace qv

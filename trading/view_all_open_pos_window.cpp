@@ -80,7 +80,7 @@ void frmViewAllOpenPos::Form_Load() {
     });
 }
 
-void frmViewAllOpenPos::clearAndRefill() {
+void frmViewAllOpenPos::Act_InitTypeOneEnd_ReConnect() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         resetIndex();

@@ -52,8 +52,9 @@ public:
     // Empties the grid, sets headers, widths and the header map, loads OpenPositionTable and places
     // the window. From then on added and removed positions and P&L passes reach the grid.
     void Form_Load();
-    // The end of a reconnect: the grid emptied and loaded again from OpenPositionTable; no tick stays.
-    void clearAndRefill();
+    // This window's part of the end of a reconnect: the grid emptied and loaded again from
+    // OpenPositionTable; no tick stays.
+    void Act_InitTypeOneEnd_ReConnect();
     // The grid is off while the connection is being re-established.
     void setGridEnabled(bool enabled);
 

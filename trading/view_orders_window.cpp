@@ -158,7 +158,7 @@ void frmViewOrders::Form_Load() {
     });
 }
 
-void frmViewOrders::clearAndRefill() {
+void frmViewOrders::Act_InitTypeOneEnd_ReConnect() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();

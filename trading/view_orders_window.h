@@ -96,8 +96,9 @@ public:
     // Empties the grid, sets headers and widths, loads ActiveOrderTable, hides the reference rate
     // column and places the window. From then on new orders and status changes reach the grid.
     void Form_Load();
-    // The end of a reconnect: the grid emptied and loaded again from ActiveOrderTable.
-    void clearAndRefill();
+    // This window's part of the end of a reconnect: the grid emptied and loaded again from
+    // ActiveOrderTable.
+    void Act_InitTypeOneEnd_ReConnect();
 
     qv::Grid* gridViewOrders() const { return grid(); }
 

@@ -115,7 +115,7 @@ void frmViewTraders::Form_Load() {
     });
 }
 
-void frmViewTraders::clearAndRefill() {
+void frmViewTraders::Act_InitTypeOneEnd_ReConnect() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
         m_rows.clear();

@@ -77,8 +77,9 @@ public:
     // Empties the grid, sets headers and widths, loads ActiveTradeTable and places the window.
     // From then on new trades and status changes reach the grid.
     void Form_Load();
-    // The end of a reconnect: the grid emptied and loaded again from ActiveTradeTable.
-    void clearAndRefill();
+    // This window's part of the end of a reconnect: the grid emptied and loaded again from
+    // ActiveTradeTable.
+    void Act_InitTypeOneEnd_ReConnect();
 
     qv::Grid* gridViewTraders() const { return grid(); }
 

@@ -62,14 +62,16 @@ TEST_F(DealWindow, ASecondWindowClosesTheFirstEvenWhenItOpensNothing) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(DealWindow, APriceWithoutAContractRecordStopsWithTheErrorBox) {
+// The contract's details never came: no window can be set up, and the message window says why
+// rather than the fault box.
+TEST_F(DealWindow, APriceWithoutAContractRecordOpensNoWindowAndSaysWhy) {
     CFxRecord orphan = price("XAUUSD", 2350, 2350.5, 2);
     CAction::Act_AddRateDict(errors, market, orphan, market.RateTable);
     CAction::Act_Click_PriceFeed(dealing, QStringLiteral("XAUUSD"), PriceFeedClick{});
     EXPECT_EQ(dealWindow.get(), nullptr);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.lastText().startsWith(
-        QStringLiteral("Error Detected: Class = CAction, Sub = Act_Click_PriceFeed()  ")));
+    EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(messages.isShown());
+    EXPECT_EQ(messages.text(), QStringLiteral("No details: XAUUSD"));
 }
 
 TEST_F(DealWindow, RequestChecksTheLots) {
@@ -488,8 +490,8 @@ TEST_F(DealWindow, APositionThatVanishedBeforeTheDealSendsNothing) {
     tables.removePosition(errors, "R77");
     w.btnAsk_Click();
     EXPECT_TRUE(dealsSent().empty());
-    EXPECT_TRUE(boxes.lastText().startsWith(
-        QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnAsk_Click()  ")));
+    EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(w.lblError()->text(), QStringLiteral("Position gone: R77"));
     EXPECT_TRUE(dealing.state().DealWindowOpen);  // the window stays for the user to close
 }
 
@@ -706,8 +708,8 @@ TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
     autoQuote("NZDUSD");
     w.btnBid_Click();
     EXPECT_TRUE(dealsSent().empty());
-    EXPECT_TRUE(boxes.lastText().startsWith(
-        QStringLiteral("Error Detected: Form = frmAddTrade, Sub = btnBid_Click()")));
+    EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
+    EXPECT_EQ(w.lblError()->text(), QStringLiteral("No side."));
 
     boxes.clear();
     addContract("AUDUSD", "1", "1", "AUD", "USD", 4, 0, 0.66);
@@ -716,6 +718,8 @@ TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
     EXPECT_FALSE(z.btnBid()->isEnabled());  // a bid of 0 offers nothing to deal on
     z.btnBid_Click();
     EXPECT_TRUE(dealsSent().empty());
+    EXPECT_EQ(z.lblError()->text(), QStringLiteral("No price."));
+    EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
 }
 
 // ---- Replies and notices ----------------------------------------------------------------------

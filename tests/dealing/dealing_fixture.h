@@ -107,7 +107,9 @@ protected:
                  {"M143", "Accepted."},     {"M144", "Rejected:"},     {"M178", "Order #"},
                  {"M179", "changed it."},   {"G180", "Notice"},        {"C185", "Liquidate All"},
                  {"G187", "Open Position"}, {"T003", "Buy"},           {"T004", "Sell"},
-                 {"G188", "Multiple"},      {"A172", "Quote expired"}, {"A173", "s"}})
+                 {"G188", "Multiple"},      {"A172", "Quote expired"}, {"A173", "s"},
+                 {"M180", "No price."},     {"M181", "No side."},      {"M182", "Position gone:"},
+                 {"M183", "No details:"}})
             words.insert(QLatin1String(key), QString::fromUtf8(word));
         session.CurrentClientCode = QStringLiteral("DEMO01");
         session.PriceUpdateState = u'A';

@@ -244,5 +244,72 @@ TEST_F(Liquidation, OtherColumnsAndPositionsNoLongerHeldDoNothing) {
     EXPECT_TRUE(tables.OpenPositionTable().filter().empty());
 }
 
+// A listed position that leaves the table while the window is open (an order executed, the house
+// closed it), or one that holds no lots: whatever the user presses next sends nothing and the window
+// says why in its error line, never with the fault box; it stays for the user to cancel or close.
+TEST_F(Liquidation, AListedPositionThatCannotBeClosedIsToldInTheWindow) {
+    enum class Press { Request, Bid, LiquidationButton };
+    const struct Case {
+        const char* name;
+        Press press;
+        double lots;  // of the position that cannot be closed
+        bool gone;    // it left the table before the press
+        const char* error;
+    } cases[] = {
+        {"Request", Press::Request, 2, true, "Position gone: "},
+        {"Bid button", Press::Bid, 2, true, "Position gone: "},
+        {"liquidation button", Press::LiquidationButton, 2, true, "Position gone: "},
+        {"a position of no lots", Press::Bid, 0, false, "Bad lots"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::to_string(710 + 10 * n++);
+        const std::string held = base + "1", wrong = base + "2", sold = base + "3";
+        addPosition(held.c_str(), "EURUSD", "B", 1);
+        addPosition(wrong.c_str(), "EURUSD", "B", c.lots);
+        QStringList ticked{QString::fromStdString(held), QString::fromStdString(wrong)};
+        if (c.press == Press::LiquidationButton) {  // both sides listed: the liquidation button deals
+            addPosition(sold.c_str(), "EURUSD", "S", 1);
+            ticked << QString::fromStdString(sold);
+        }
+        CAction::Act_CheckGrid_ViewAllOpenPosEX(dealing, orders, {1, ticked.first(), ticked});
+        frmAddTrade* w = dealWindow.get();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->l_MultiLiquidation);
+        const size_t quotes = sentWithId(msg::QuoteRequest).size();
+        const size_t deals = dealsSent().size();
+        if (c.press != Press::Request) {
+            w->btnRequest_Click();
+            autoQuote("EURUSD", 3);
+            ASSERT_EQ(sentWithId(msg::QuoteRequest).size(), quotes + 1);
+        }
+        if (c.gone)
+            tables.removePosition(errors, wrong);
+        switch (c.press) {
+            case Press::Request:
+                w->btnRequest_Click();
+                break;
+            case Press::Bid:
+                w->btnBid_Click();
+                break;
+            case Press::LiquidationButton:
+                w->btnBuySellLiquidation_Click();
+                break;
+        }
+        EXPECT_EQ(dealsSent().size(), deals);
+        if (c.press == Press::Request) {
+            EXPECT_EQ(sentWithId(msg::QuoteRequest).size(), quotes);
+        }
+        const QString expected =
+            QString::fromLatin1(c.error) + (c.gone ? QString::fromStdString(wrong) : QString());
+        EXPECT_EQ(w->lblError()->text(), expected);
+        EXPECT_TRUE(dealing.state().DealWindowOpen);
+        EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
+        w->btnClose_Click();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace qv::testing

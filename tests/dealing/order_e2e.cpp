@@ -338,6 +338,47 @@ TEST_F(OrderAgainstDemoServer, OnePositionClosedByADealAnotherByAnOrder) {
     EXPECT_EQ(positionGrid().rows(), 2);  // the header and the blank row
 }
 
+// The deal window opened to close a position waits while an order on the same position executes:
+// the house closes the position, and the deal then pressed sends nothing; the window says the
+// position is no longer held, with no fault box, and stays for the user to close.
+TEST_F(OrderAgainstDemoServer, ADealOnAPositionAnOrderClosedMeanwhileSaysSoInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(startWithOnePipOrders());
+    const QString ref = buy(QStringLiteral("1"));
+    ASSERT_FALSE(ref.isEmpty());
+    tick(ref);
+    doubleClick(positionGrid(), positionRow(ref), PositionCol::CloseByDeal);
+    frmAddTrade* deal = terminal->dealWindow();
+    ASSERT_NE(deal, nullptr);
+    ASSERT_EQ(deal->l_RefNum, ref);
+
+    bool placed = false;
+    for (int attempt = 0; attempt < 10 && !placed; ++attempt) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownRow(ref) > 0; }, kWaitMs));
+        if (!terminal->openPositions()->isTicked(positionRow(ref)))
+            tick(ref);
+        doubleClick(positionGrid(), positionRow(ref), PositionCol::CloseByOrder);
+        frmAddOrder* w = terminal->orderWindow();
+        ASSERT_NE(w, nullptr);
+        w->comboOrderType()->setCurrentIndex(2);
+        placed = submitAtAdvice(w, QStringLiteral("1"));
+    }
+    ASSERT_TRUE(placed) << server.output().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holds(ref); }, kWaitMs)) << server.output().toStdString();
+    ASSERT_EQ(terminal->dealWindow(), deal);
+
+    QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
+    ASSERT_TRUE(waitForQuote(deal)) << deal->lblError()->text().toStdString();
+    const qsizetype logged = server.output().size();
+    QTest::mouseClick(deal->btnBid(), Qt::LeftButton);  // a buy position is closed by selling
+    EXPECT_EQ(deal->lblError()->text(), QStringLiteral("This position is no longer held: ") + ref);
+    EXPECT_TRUE(terminal->dealing().state().DealWindowOpen);
+    for (const QString& box : boxTexts())
+        EXPECT_FALSE(box.startsWith(QStringLiteral("Error Detected"))) << box.toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(server.output().mid(logged).contains(QStringLiteral("deal sell")))
+        << server.output().mid(logged).toStdString();
+}
+
 TEST_F(OrderAgainstDemoServer, ThreePositionsClosedAtOnce) {
     ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "auto"}));
     QStringList refs;

@@ -193,11 +193,18 @@ TEST_F(OrderChecks, AnOrderOnAPositionCarriesNoMoreLotsThanItHolds) {
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
 }
 
-TEST_F(OrderChecks, ARateScaledPastThe32BitRangeIsAFault) {
+TEST_F(OrderChecks, ARateScaledPastThe32BitRangeIsRefused) {
     OrderEntry e = entry("1", "2200");
     e.priceDecimals = 6;
     e.adviceText = QStringLiteral("3000");
-    EXPECT_THROW(checkOrderEntry(errors, e), TerminalFault);
+    EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
+    e.ocoRateText = QStringLiteral("2200");  // the OCO stop rate is checked the same way
+    e.orderType = 'O';
+    e.rateText = QStringLiteral("2100");
+    e.oco = {'>', 'A'};
+    e.ocoAdviceText = QStringLiteral("2000");
+    EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
+    e.orderType = 'L';
     e.rateText = QStringLiteral("2100");  // 2,100,000,000 still fits
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Accepted);
 }

@@ -211,17 +211,17 @@ TEST_F(OrderWindow, RefusedInputSaysSoAndSendsNothing) {
     EXPECT_TRUE(w.lblMessage()->text().isEmpty());
 }
 
-TEST_F(OrderWindow, ARateScaledPastThe32BitRangeStopsWithTheErrorBox) {
+// A rate typed so large that, scaled by the price's six decimals, it passes the 32-bit range is a
+// wrong entry like any other: the window's message, not the fault box.
+TEST_F(OrderWindow, ARateScaledPastThe32BitRangeIsAnInvalidEntry) {
     addContract("XAGUSD", "1", "1", "XAG", "USD", 6, 2.5, 2.6);
     frmAddOrder& w = openNew();
     w.selectEntry(w.comboContract(), 3);
     w.selectEntry(w.comboOrderType(), 1);  // buy stop: at or above the ask
     submit(w, "1", "3000");
     EXPECT_TRUE(ordersSent().empty());
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
-        "Error Detected: Class = CAction, Sub = Act_CheckErrorSend_AddOrder()  "))
-        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.lastText().toStdString();
+    EXPECT_EQ(w.lblMessage()->text(), QStringLiteral("Invalid input"));
     EXPECT_TRUE(dealing.state().OrderWindowOpen);
 }
 

@@ -48,7 +48,7 @@ TEST(IniDocument, ReadsEachValueAsClsIniFile) {
         SCOPED_TRACE(bytes.toStdString());
         write(path(dir), bytes);
         const IniDocument doc = IniDocument::parse(bytes);
-        clsIniFile ini(env.boxes);
+        clsIniFile ini;
         ini.setFullPath(path(dir));
         for (const char* section : {"EURUSD", "eurusd", "GBPUSD", "USDJPY", "USDCHF", "AUDUSD"})
             for (const char* key : {"VirtualPage", "Other", "x"}) {
@@ -80,7 +80,7 @@ TEST(IniDocument, WritesTheBytesClsIniFileWouldWrite) {
         write(path(dir), bytes);
         write(other, bytes);
         IniDocument doc = IniDocument::parse(bytes);
-        clsIniFile ini(env.boxes);
+        clsIniFile ini;
         ini.setFullPath(other);
         for (const auto& w : writes) {
             ini.setSectionName(QLatin1String(w.section));

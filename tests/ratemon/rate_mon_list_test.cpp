@@ -62,7 +62,7 @@ protected:
         return item ? item->data(0, Qt::UserRole).toString() : QString();
     }
     QString windowSetting(const char* key) {
-        clsIniFile ini(env.boxes);
+        clsIniFile ini;
         ini.setFullPath(env.file(QStringLiteral("ZM-DEMO01.ini")));
         ini.setSectionName(QStringLiteral("frmRateMonList"));
         return ini.GetString(QLatin1String(key), QStringLiteral("<none>"));

@@ -50,14 +50,17 @@ TEST_F(LoginSettings, MissingEmptyPartialOrJunkFilesFallBackToDefaults) {
         boxes.clear();
         ConnectionSettings settings;
         QString user = QStringLiteral("stale");
-        file().Act_LoginIniLoad(settings, user);
+        const LoginFile::Found found = file().Act_LoginIniLoad(settings, user);
         EXPECT_EQ(settings.LoginSite, c.site);
         EXPECT_EQ(settings.Host, c.host);
         EXPECT_EQ(settings.Port, c.port);
         EXPECT_EQ(settings.ConnectThruProxy, c.proxy);
         EXPECT_EQ(settings.ProxyConnectionName, c.proxyName);
         EXPECT_EQ(user, c.user);
-        EXPECT_EQ(boxes.lastText(), c.message);
+        // The settings code shows nothing: it says what it found, and the main window tells the user.
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(found == LoginFile::Found::Missing ? QString(LoginFile::kMissingMessage) : QString(),
+                  c.message);
     }
 }
 
@@ -86,7 +89,7 @@ TEST_F(LoginSettings, ADamagedFileIsKeptAsideAndASoundOneKeepsWhatCouldBeRead) {
         EXPECT_EQ(loginFileDamaged(c.content), c.damaged);
         ConnectionSettings settings;
         QString user;
-        file().Act_LoginIniLoad(settings, user);
+        (void)file().Act_LoginIniLoad(settings, user);
         EXPECT_EQ(user, QLatin1String(c.user));
         EXPECT_EQ(QFile::exists(bad), c.damaged);
         QFile now(path());
@@ -108,7 +111,7 @@ TEST_F(LoginSettings, ADamagedFileIsKeptAsideAndASoundOneKeepsWhatCouldBeRead) {
     writeFile(path(), QByteArray("junk\x01", 5));
     ConnectionSettings settings;
     QString user;
-    file().Act_LoginIniLoad(settings, user);
+    (void)file().Act_LoginIniLoad(settings, user);
     QFile aside(bad);
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray("junk\x01", 5));
@@ -144,16 +147,16 @@ TEST_F(LoginSettings, TheLastLanguageIsOneOfTheThreeFiles) {
     writeFile(path(), "[ClientLogon]\r\nLanguageFileName=DefinTB.dat\r\nhello\r\n");
     ConnectionSettings settings;
     QString user;
-    file().Act_LoginIniLoad(settings, user);
+    (void)file().Act_LoginIniLoad(settings, user);
     EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".bad")));
     EXPECT_EQ(file().lastLanguage().toStdString(), "DefinTB.dat");
 }
 
 TEST_F(LoginSettings, DeploymentFileGivesTheHouseAddresses) {
     const QString deploy = dir.filePath(QStringLiteral("deploy.ini"));
-    EXPECT_EQ(DeploymentSettings::read(deploy, boxes).defaultDemoServer, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(DeploymentSettings::read(deploy).defaultDemoServer, QStringLiteral("127.0.0.1"));
     writeFile(deploy, "[Deployment]\r\nDefaultServer=a.example\r\nDefaultDemoServer=b.example\r\n");
-    const DeploymentSettings settings = DeploymentSettings::read(deploy, boxes);
+    const DeploymentSettings settings = DeploymentSettings::read(deploy);
     EXPECT_EQ(settings.defaultServer, QStringLiteral("a.example"));
     EXPECT_EQ(settings.defaultDemoServer, QStringLiteral("b.example"));
     EXPECT_EQ(settings.productionProxy, QStringLiteral("127.0.0.1"));

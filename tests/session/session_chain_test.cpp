@@ -53,6 +53,22 @@ TEST_F(SessionChain, FirstLogOnSendsEachRequestOnlyAfterItsTrigger) {
     EXPECT_EQ(picture, frmMain::kPictureConnected);
 }
 
+// The settings code only says what it found of login.txt; the start of the main window tells the
+// user when it is missing, and says nothing when it is there.
+TEST_F(SessionChain, TheStartSaysSoWhenTheLoginFileIsMissing) {
+    const QString missing = QStringLiteral("Login File is Missing, please contract IT support.");
+    session->Form_Load();
+    for (const auto& box : boxes.shown())
+        EXPECT_NE(box.text, missing);
+
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("login.txt"))));
+    boxes.clear();
+    session->Form_Load();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.lastText(), missing);
+    EXPECT_EQ(settings.LoginSite, QStringLiteral("P"));  // and the defaults
+}
+
 TEST_F(SessionChain, LogOnAcceptedHidesTheDialogAndStartsTheHeartBeat) {
     logOnAndConnect();
     EXPECT_TRUE(login.TmrLogin().isActive());

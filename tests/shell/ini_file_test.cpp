@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "shell/ini_file.h"
+#include "shell/ini_error_box.h"
 #include "shell_test_support.h"
 
 using qv::clsIniFile;
@@ -29,8 +29,7 @@ struct IniFileTest : ::testing::Test {
 
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("login.txt"));
-    qv::RecordingMessageBoxService boxes;
-    clsIniFile ini{boxes};
+    clsIniFile ini;
 };
 
 // Odd bytes (0xE9, 0x80, 0xFF), a comment, a key with spaces, a duplicate key in another case, an
@@ -83,7 +82,7 @@ TEST_F(IniFileTest, ReadsTheFirstMatchingKeyOfTheSection) {
                       QString::fromLatin1(c.fallback)),
                   c.expected)
             << c.section << "/" << c.entry;
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(ini.error(), qv::IniError::None);
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeReadGivesTheDefault) {
@@ -104,12 +103,18 @@ TEST_F(IniFileTest, ReturnsAtMost255Characters) {
               QString(255, QLatin1Char('d')));
 }
 
-TEST_F(IniFileTest, NoSectionShowsTheLogicErrorBoxAndLeavesTheFileAlone) {
+// The reader shows nothing: it tells its caller, and a window that asked shows the logic-error box
+// the settings files have always shown.
+TEST_F(IniFileTest, NoSectionIsToldToTheCallerAndLeavesTheFileAlone) {
     writeBytes(path, "[Login]\r\nPort=1\r\n");
     for (const QString& section : {QString(), QStringLiteral("   ")}) {
-        boxes.clear();
+        qv::RecordingMessageBoxService boxes;
         EXPECT_EQ(get(section, QStringLiteral("Port"), QStringLiteral("56790")), QString());
+        EXPECT_EQ(ini.error(), qv::IniError::NoSection);
+        EXPECT_TRUE(qv::showIniError(boxes, ini));
         EXPECT_FALSE(put(section, QStringLiteral("Port"), QStringLiteral("2")));
+        EXPECT_EQ(ini.error(), qv::IniError::NoSection);
+        EXPECT_TRUE(qv::showIniError(boxes, ini));
         ASSERT_EQ(boxes.shown().size(), 2u);
         for (const auto& box : boxes.shown()) {
             EXPECT_EQ(box.text, QStringLiteral("[Section] and FileName Not Registered in Private.Ini!"));
@@ -118,6 +123,13 @@ TEST_F(IniFileTest, NoSectionShowsTheLogicErrorBoxAndLeavesTheFileAlone) {
         }
     }
     EXPECT_EQ(readBytes(path), QByteArray("[Login]\r\nPort=1\r\n"));
+
+    // A request with a section goes through and clears what the last one refused.
+    qv::RecordingMessageBoxService boxes;
+    EXPECT_EQ(get(QStringLiteral("login"), QStringLiteral("port")), QStringLiteral("1"));
+    EXPECT_EQ(ini.error(), qv::IniError::None);
+    EXPECT_FALSE(qv::showIniError(boxes, ini));
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(IniFileTest, FullPathDerivesItsParts) {

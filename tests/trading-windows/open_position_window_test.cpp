@@ -216,7 +216,7 @@ TEST_F(OpenPositionWindow, PassOnAGridOutOfStepSizesItToTheTable) {
     EXPECT_EQ(grid().text(1, PositionCol::RefNum).trimmed(), "R1");  // kept, its figures re-formatted
     EXPECT_EQ(grid().text(1, PositionCol::CurrentRate), "0.0000");
 
-    window->clearAndRefill();
+    window->Act_InitTypeOneEnd_ReConnect();
     EXPECT_EQ(refsFromTop(), QStringList({"R8", "R7"}));
     env.tables.removePosition(env.errors, "R7");
     EXPECT_EQ(refsFromTop(), QStringList({"R8"}));
@@ -364,7 +364,7 @@ TEST_F(OpenPositionWindow, ReconnectDisablesTheGridAndTheRefillDropsTicks) {
     env.tables.cleanActive(env.errors);
     addListed(position("R1", "EURUSD", "B", 1, 1.25));
     addListed(position("R2", "EURUSD", "B", 1, 1.25));
-    window->clearAndRefill();
+    window->Act_InitTypeOneEnd_ReConnect();
     window->setGridEnabled(true);
     EXPECT_TRUE(grid().isEnabled());
     EXPECT_EQ(refsFromTop(), QStringList({"R2", "R1"}));

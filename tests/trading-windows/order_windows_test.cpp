@@ -132,7 +132,7 @@ TEST_F(ActiveOrdersWindow, ReconnectRefillsAndKeepsTheColumnHidden) {
     env.tables.cleanActive(env.errors);
     addListed(order(3, "EURUSD", "B", 1, 1.1));
     addListed(order(4, "EURUSD", "B", 1, 1.1));
-    window->clearAndRefill();
+    window->Act_InitTypeOneEnd_ReConnect();
     ASSERT_EQ(grid().rows(), 4);
     EXPECT_EQ(grid().text(1, OrderCol::OrderNum), "4");
     EXPECT_EQ(grid().text(2, OrderCol::OrderNum), "3");

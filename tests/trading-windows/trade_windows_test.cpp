@@ -105,7 +105,7 @@ TEST_F(ActiveTradesWindow, NewTradeGoesOnTopWithTheLotsOfALoadedTradeAndANotice)
     EXPECT_EQ(env.messages.text(), "Server Message\r\nM131 2 M132\r\nM133 Executed  by phone");
     EXPECT_TRUE(env.messages.isShown());
 
-    window->clearAndRefill();
+    window->Act_InitTypeOneEnd_ReConnect();
     EXPECT_EQ(grid().text(1, TradeCol::TradeNum), "2");
     EXPECT_EQ(QStringList({grid().text(1, TradeCol::Lots), grid().text(1, TradeCol::ExecutedLots)}), live);
 }
@@ -176,7 +176,7 @@ TEST_F(ActiveTradesWindow, ReconnectRefillsFromTheTable) {
     env.tables.cleanActive(env.errors);
     EXPECT_EQ(grid().rows(), 4);  // the grid keeps its rows until the reconnect completes
     addListed(trade(9, "EURUSD", "B", 1, 1.2));
-    window->clearAndRefill();
+    window->Act_InitTypeOneEnd_ReConnect();
     ASSERT_EQ(grid().rows(), 3);
     EXPECT_EQ(grid().text(1, TradeCol::TradeNum), "9");
 
