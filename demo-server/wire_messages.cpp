@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "protocol/enquiry_layouts.h"
 #include "protocol/trading_layouts.h"
 
 namespace qv::demo {
@@ -31,7 +32,7 @@ std::string one(char c) {
     return std::string(1, c);
 }
 
-// A trading record's message: its body written field by field from the record's declared layout.
+// A declared record's message: its body written field by field from the record's layout.
 template <typename Record>
 QByteArray encoded(int16_t id, const Record& record) {
     MessageWriter w(id, Record::kSize);
@@ -517,79 +518,86 @@ QByteArray encodePositionNotice(const QString& clientCode, const QString& contra
 }
 
 QByteArray encodeAccountRecord(const AccountRecord& r) {
-    MessageWriter w(msg::AccountRecord, 189);
-    w.chr(wire(r.clientCode), 15)
-        .chr(wire(r.name), 35)
-        .chr(wire(r.idNumber), 25)
-        .chr(wire(r.telephone), 20)
-        .chr(one(r.suspend), 1)
-        .f64(r.balance)
-        .chr(wire(r.currency), 5)
-        .f64(r.profitLoss)
-        .f64(r.equity)
-        .f64(r.initialMargin)
-        .f64(r.maintenanceMargin)
-        .f64(r.availableFund)
-        .f64(r.previousEquity)
-        .f64(r.freeMargin)
-        .f64(r.exposure)
-        .f64(r.collateral)
-        .f64(r.postDateAmount);
-    return bytes(w);
+    return encoded(msg::AccountRecord, ClientWire{
+                                           .ClientCode = wire(r.clientCode),
+                                           .ClientName = wire(r.name),
+                                           .HKID = wire(r.idNumber),
+                                           .HomeTel = wire(r.telephone),
+                                           .Suspend = one(r.suspend),
+                                           .Balance = r.balance,
+                                           .CCY = wire(r.currency),
+                                           .ProfitLoss = r.profitLoss,
+                                           .Equity = r.equity,
+                                           .InitialMargin = r.initialMargin,
+                                           .MaintenMargin = r.maintenanceMargin,
+                                           .AvailFund = r.availableFund,
+                                           .PrevEquity = r.previousEquity,
+                                           .FreeMargin = r.freeMargin,
+                                           .Exposure = r.exposure,
+                                           .Collateral = r.collateral,
+                                           .PostDateAmount = r.postDateAmount,
+                                       });
 }
 
 QByteArray encodeCurrencyBalance(const CurrencyBalanceRecord& r) {
-    MessageWriter w(msg::CurrencyBalance, 109);
-    w.chr(wire(r.currency), 5)
-        .f64(r.opening)
-        .f64(r.deposit)
-        .f64(r.exchangeLevy)
-        .f64(r.interest)
-        .f64(r.commission)
-        .f64(r.realizedPL)
-        .f64(r.closing)
-        .f64(r.forwardPL)
-        .f64(r.floatingPL)
-        .f64(r.equity)
-        .f64(r.initialMargin)
-        .f64(r.maintenanceMargin)
-        .f64(r.marginStatus);
-    return bytes(w);
+    return encoded(msg::CurrencyBalance, CCYBalanceWire{
+                                             .CCY = wire(r.currency),
+                                             .Opening = r.opening,
+                                             .Deposit = r.deposit,
+                                             .ExchLevy = r.exchangeLevy,
+                                             .Interest = r.interest,
+                                             .Comm = r.commission,
+                                             .RealizedPL = r.realizedPL,
+                                             .Closing = r.closing,
+                                             .ForwPL = r.forwardPL,
+                                             .FltPL = r.floatingPL,
+                                             .Equity = r.equity,
+                                             .InitMargin = r.initialMargin,
+                                             .MainMargin = r.maintenanceMargin,
+                                             .MarginStatus = r.marginStatus,
+                                         });
 }
 
 QByteArray encodeDayTrade(const DayTradeRecord& r) {
-    MessageWriter w(msg::DayTrade, 30);
-    w.chr(wire(r.contract), 7).chr(wire(r.boRef), 7).f64(r.lots).f64(r.rate);
-    return bytes(w);
+    return encoded(msg::DayTrade, DayTradeWire{
+                                      .ContractFx = wire(r.contract),
+                                      .BackOfficeRef = wire(r.boRef),
+                                      .Lots = r.lots,
+                                      .Rate = r.rate,
+                                  });
 }
 
 QByteArray encodeDailyLiquidation(const DailyLiquidationRecord& r) {
-    MessageWriter w(msg::DailyLiquidation, 39);
-    w.chr(wire(r.contract), 7).f64(r.lots).f64(r.rate).f64(r.reveal).f64(r.profitLoss);
-    return bytes(w);
+    return encoded(msg::DailyLiquidation, DailyLiquidationWire{
+                                              .ContractFx = wire(r.contract),
+                                              .Lots = r.lots,
+                                              .Rate = r.rate,
+                                              .Reveal = r.reveal,
+                                              .ProfitLoss = r.profitLoss,
+                                          });
 }
 
 QByteArray encodeOutstanding(const OutstandingRecord& r) {
-    MessageWriter w(msg::Outstanding, 56);
-    w.chr(wire(r.contract), 7)
-        .chr(wire(r.ref), 7)
-        .f64(r.lots)
-        .f64(r.rate)
-        .f64(r.reveal)
-        .f64(r.profitLoss)
-        .chr(wire(dateDigits(r.recordDate)), 10);
-    return bytes(w);
+    return encoded(msg::Outstanding, OutstandingWire{
+                                         .ContractFx = wire(r.contract),
+                                         .Ref = wire(r.ref),
+                                         .Lots = r.lots,
+                                         .Rate = r.rate,
+                                         .Reveal = r.reveal,
+                                         .ProfitLoss = r.profitLoss,
+                                         .RecordDate = wire(dateDigits(r.recordDate)),
+                                     });
 }
 
 QByteArray encodeCashMovement(const qv::demo::CashMovement& m) {
-    MessageWriter w(msg::CashMovement, 53);
-    w.chr(wire(dateDigits(m.dateInput)), 10)
-        .chr(wire(m.boRef), 10)
-        .chr(wire(m.cheque), 10)
-        .chr(wire(m.ccy), 5)
-        .f64(m.amount)
-        .chr(wire(dateDigits(m.valueDate)), 10);
-    return bytes(w);
+    return encoded(msg::CashMovement, DepositWire{
+                                          .DateInput = wire(dateDigits(m.dateInput)),
+                                          .BORef = wire(m.boRef),
+                                          .Cheque = wire(m.cheque),
+                                          .CCY = wire(m.ccy),
+                                          .Amount = m.amount,
+                                          .ValueDate = wire(dateDigits(m.valueDate)),
+                                      });
 }
 
 // ---- Descriptions for the verbose log ------------------------------------------------------

@@ -7,100 +7,55 @@ namespace qv {
 
 namespace {
 
-// The whole layout must be there before a field is read, so a short body leaves no half record.
-void requireLayout(const FieldReader& body, int size) {
-    body.span(0, static_cast<size_t>(size));
+// A field of a record that holds a double-byte text: that text is one block in the code page,
+// ending at its first NUL; every other field is read as in any record.
+template <WireKind K>
+auto readWithCodePage(const FieldReader& body, const CodePage& codePage, size_t offset, size_t width) {
+    if constexpr (K == WireKind::WideText)
+        return Global::G_BytesToText(body.bytes(), offset, width, codePage);
+    else
+        return record::read<K>(body, offset, width);
 }
+
+#define QV_READ_WIDE_FIELD(Name, Column, Kind, Offset, Width) \
+    record.set##Name(readWithCodePage<WireKind::Kind>(body, codePage, Offset, Width));
+
+// As QV_DECODER, for a record with a double-byte text.
+#define QV_WIDE_DECODER(Record, LAYOUT, Extent) \
+    [&] {                                       \
+        Record record;                          \
+        body.span(0, Extent.next);              \
+        LAYOUT(QV_READ_WIDE_FIELD)              \
+        return record;                          \
+        }()
 
 }  // namespace
 
 CClientRecord decodeClientRecord(const FieldReader& body, const CodePage& codePage) {
-    requireLayout(body, CClientRecord::kSize);
-    CClientRecord r;
-    r.setClientCode(body.chrRaw(0, 15));
-    r.setClientName(Global::G_BytesToText(body.bytes(), 15, 35, codePage));
-    r.setHKID(body.chrRaw(50, 25));
-    r.setHomeTel(body.chrRaw(75, 20));
-    r.setSuspend(body.chrRaw(95, 1));
-    r.setBalance(body.f64(96));
-    r.setCCY(body.chrRaw(104, 5));
-    r.setProfitLoss(body.f64(109));
-    r.setEquity(body.f64(117));
-    r.setInitialMargin(body.f64(125));
-    r.setMaintenMargin(body.f64(133));
-    r.setAvailFund(body.f64(141));
-    r.setPrevEquity(body.f64(149));
-    r.setFreeMargin(body.f64(157));
-    r.setExposure(body.f64(165));
-    r.setCollateral(body.f64(173));
-    r.setPostDateAmount(body.f64(181));
-    return r;
+    return QV_WIDE_DECODER(CClientRecord, QV_CLIENT_LAYOUT, layout::kClient);
 }
 
 CClientCCYBalance decodeClientCCYBalance(const FieldReader& body, const CodePage& codePage) {
-    requireLayout(body, CClientCCYBalance::kSize);
-    CClientCCYBalance r;
-    r.setCCY(Global::G_BytesToText(body.bytes(), 0, 5, codePage));
-    r.setOpening(body.f64(5));
-    r.setDeposit(body.f64(13));
-    r.setExchLevy(body.f64(21));
-    r.setInterest(body.f64(29));
-    r.setComm(body.f64(37));
-    r.setRealizedPL(body.f64(45));
-    r.setClosing(body.f64(53));
-    r.setForwPL(body.f64(61));
-    r.setFltPL(body.f64(69));
-    r.setEquity(body.f64(77));
-    r.setInitMargin(body.f64(85));
-    r.setMainMargin(body.f64(93));
-    r.setMarginStatus(body.f64(101));
-    return r;
+    return QV_WIDE_DECODER(CClientCCYBalance, QV_CCY_BALANCE_LAYOUT, layout::kCCYBalance);
 }
 
 CDayTradeRecord decodeDayTrade(const FieldReader& body) {
-    requireLayout(body, CDayTradeRecord::kSize);
-    CDayTradeRecord r;
-    r.setContractFx(body.chr(0, 7));
-    r.setBackOfficeRef(body.chrRaw(7, 7));
-    r.setLots(body.f64(14));
-    r.setRate(body.f64(22));
-    return r;
+    return QV_DECODER(CDayTradeRecord, QV_DAY_TRADE_LAYOUT, layout::kDayTrade);
 }
 
 CDailyLiquidationRecord decodeDailyLiquidation(const FieldReader& body) {
-    requireLayout(body, CDailyLiquidationRecord::kSize);
-    CDailyLiquidationRecord r;
-    r.setContractFx(body.chr(0, 7));
-    r.setLots(body.f64(7));
-    r.setRate(body.f64(15));
-    r.setReveal(body.f64(23));
-    r.setProfitLoss(body.f64(31));
-    return r;
+    return QV_DECODER(CDailyLiquidationRecord, QV_DAILY_LIQUIDATION_LAYOUT, layout::kDailyLiquidation);
 }
 
 COutstandingPosition decodeOutstandingPosition(const FieldReader& body) {
-    requireLayout(body, COutstandingPosition::kSize);
-    COutstandingPosition r;
-    r.setContractFx(body.chr(0, 7));
-    r.setRef(body.chrRaw(7, 7));
-    r.setLots(body.f64(14));
-    r.setRate(body.f64(22));
-    r.setReveal(body.f64(30));
-    r.setProfitLoss(body.f64(38));
-    r.setRecordDate(body.chrRaw(46, 10));
-    return r;
+    return QV_DECODER(COutstandingPosition, QV_OUTSTANDING_LAYOUT, layout::kOutstanding);
 }
 
 CDepositInOut decodeDepositInOut(const FieldReader& body) {
-    requireLayout(body, CDepositInOut::kSize);
-    CDepositInOut r;
-    r.setDateInput(body.chrRaw(0, 10));
-    r.setBORef(body.chrRaw(10, 10));
-    r.setCheque(body.chrRaw(20, 10));
-    r.setCCY(body.chrRaw(30, 5));
-    r.setAmount(body.f64(35));
-    r.setValueDate(body.chrRaw(43, 10));
-    return r;
+    return QV_DECODER(CDepositInOut, QV_DEPOSIT_LAYOUT, layout::kDeposit);
 }
+
+#undef QV_WIDE_DECODER
+#undef QV_READ_WIDE_FIELD
 
 }  // namespace qv

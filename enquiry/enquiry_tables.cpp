@@ -14,44 +14,50 @@ std::string groupCode(const FieldValue& value) {
     return value.isText() ? cleanText(value.text()) : std::string();
 }
 
-// Adds the distinct codes of the table's ContractFx column, in table order, to the set.
+// Adds the distinct codes of the table's contract column, in table order, to the set.
 void addContracts(RecordTable& table, ContractSet& set) {
     table.clearFilter();
-    const int col = table.columnIndex("ContractFx");
     const size_t count = table.recordCount();
     for (size_t i = 0; i < count; ++i)
-        set.add(groupCode(table.valueAt(i, col)));
+        set.add(groupCode(table.valueAt(i, kContractColumn)));
+}
+
+// A field's cell in a table of a record with a double-byte text: that text goes back into the code
+// page, as every table text is kept. It came off the wire as at most its width in bytes, so without
+// the blanks that padded it it fits again.
+template <WireKind K, typename T>
+FieldValue cellIn(const CodePage& codePage, int width, const T& value) {
+    if constexpr (K == WireKind::WideText) {
+        QString text = value;
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        const QByteArray bytes = codePage.encode(text).left(width);
+        return FieldValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    } else {
+        return record::cellOf(K, value);
+    }
 }
 
 }  // namespace
 
 std::vector<ColumnDef> ccyBalanceTableColumns() {
-    std::vector<ColumnDef> columns{ColumnDef::text("CCY", 5)};
-    for (const char* name : {"Opening", "Deposit", "ExchLevy", "Interest", "Comm", "RealizedPL", "Closing",
-                             "ForwPL", "FltPL", "Equity", "InitMargin", "MainMargin", "MarginStatus"})
-        columns.push_back(ColumnDef::number(name));
-    return columns;
+    return {QV_CCY_BALANCE_LAYOUT(QV_COLUMN_DEF)};
 }
 
 std::vector<ColumnDef> dayTradeTableColumns() {
-    return {ColumnDef::text("ContractFx", 7), ColumnDef::text("BOCode", 7), ColumnDef::number("Rate"),
-            ColumnDef::number("Lots")};
+    return {QV_DAY_TRADE_LAYOUT(QV_COLUMN_DEF)};
 }
 
 std::vector<ColumnDef> dailyLiquidationTableColumns() {
-    return {ColumnDef::text("ContractFx", 7), ColumnDef::number("Rate"), ColumnDef::number("Lots"),
-            ColumnDef::number("Reveal"), ColumnDef::number("ProfitLoss")};
+    return {QV_DAILY_LIQUIDATION_LAYOUT(QV_COLUMN_DEF)};
 }
 
 std::vector<ColumnDef> outstandingPositionTableColumns() {
-    return {ColumnDef::text("ContractFx", 7), ColumnDef::text("BOCode", 7), ColumnDef::number("Lots"),
-            ColumnDef::number("Rate"),        ColumnDef::number("Reveal"),  ColumnDef::number("ProfitLoss"),
-            ColumnDef::text("RecordDate", 10)};
+    return {QV_OUTSTANDING_LAYOUT(QV_COLUMN_DEF)};
 }
 
 std::vector<ColumnDef> depositInOutTableColumns() {
-    return {ColumnDef::text("DateInput", 10), ColumnDef::text("BORef", 10), ColumnDef::text("Cheque", 10),
-            ColumnDef::text("CCY", 5),        ColumnDef::number("Amount"),  ColumnDef::text("ValueDate", 10)};
+    return {QV_DEPOSIT_LAYOUT(QV_COLUMN_DEF)};
 }
 
 bool ContractSet::add(std::string_view code) {
@@ -100,6 +106,9 @@ namespace CAction {
 
 using qv::ErrorScope;
 
+// A row holds every field of its record, in column order.
+#define QV_CELL(Name, Column, Kind, Offset, Width) qv::record::cellOf(qv::WireKind::Kind, r.Name()),
+
 void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
     errors.guard(ErrorScope::ofCAction(), [&] { enquiry.recreateAll(); });
 }
@@ -107,46 +116,32 @@ void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables
 void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDayTradeRecord& r) {
     errors.guard(ErrorScope::ofCAction(), [&] {
-        enquiry.DayTradeTable().append({{"ContractFx", r.ContractFx()},
-                                        {"BOCode", r.BackOfficeRef()},
-                                        {"Rate", r.Rate()},
-                                        {"Lots", r.Lots()}});
+        qv::RecordTable& table = enquiry.DayTradeTable();
+        table.appendRow({QV_DAY_TRADE_LAYOUT(QV_CELL)});
     });
 }
 
 void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDailyLiquidationRecord& r) {
     errors.guard(ErrorScope::ofCAction(), [&] {
-        enquiry.DailyLiquidationTable().append({{"ContractFx", r.ContractFx()},
-                                                {"Rate", r.Rate()},
-                                                {"Lots", r.Lots()},
-                                                {"Reveal", r.Reveal()},
-                                                {"ProfitLoss", r.ProfitLoss()}});
+        qv::RecordTable& table = enquiry.DailyLiquidationTable();
+        table.appendRow({QV_DAILY_LIQUIDATION_LAYOUT(QV_CELL)});
     });
 }
 
 void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const COutstandingPosition& r) {
     errors.guard(ErrorScope::ofCAction(), [&] {
-        enquiry.OutstandingPositionTable().append({{"ContractFx", r.ContractFx()},
-                                                   {"BOCode", r.Ref()},
-                                                   {"Lots", r.Lots()},
-                                                   {"Rate", r.Rate()},
-                                                   {"Reveal", r.Reveal()},
-                                                   {"ProfitLoss", r.ProfitLoss()},
-                                                   {"RecordDate", r.RecordDate()}});
+        qv::RecordTable& table = enquiry.OutstandingPositionTable();
+        table.appendRow({QV_OUTSTANDING_LAYOUT(QV_CELL)});
     });
 }
 
 void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                                  const CDepositInOut& r) {
     errors.guard(ErrorScope::ofCAction(), [&] {
-        enquiry.DepositInOutTable().append({{"DateInput", r.DateInput()},
-                                            {"BORef", r.BORef()},
-                                            {"Cheque", r.Cheque()},
-                                            {"CCY", r.CCY()},
-                                            {"Amount", r.Amount()},
-                                            {"ValueDate", r.ValueDate()}});
+        qv::RecordTable& table = enquiry.DepositInOutTable();
+        table.appendRow({QV_DEPOSIT_LAYOUT(QV_CELL)});
     });
 }
 
@@ -167,33 +162,23 @@ void Act_SortOPList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTa
                  [&] { qv::addContracts(enquiry.OutstandingPositionTable(), enquiry.OPSumDict()); });
 }
 
+#undef QV_CELL
+
 }  // namespace CAction
 
 namespace CMsgHandler {
 
+#define QV_BALANCE_CELL(Name, Column, Kind, Offset, Width) \
+    qv::cellIn<qv::WireKind::Kind>(codePage, Width, r.Name()),
+
 void AddCCYBalanceToRS(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
                        const CClientCCYBalance& r, const qv::CodePage& codePage) {
     errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
-        // The code came off the wire as at most five bytes; back in the code page it fits again.
-        QString code = r.CCY();
-        while (code.endsWith(QLatin1Char(' ')))
-            code.chop(1);
-        const QByteArray bytes = codePage.encode(code).left(5);
-        enquiry.CCYBalanceTable().append({{"CCY", std::string_view(bytes.constData(), size_t(bytes.size()))},
-                                          {"Opening", r.Opening()},
-                                          {"Deposit", r.Deposit()},
-                                          {"ExchLevy", r.ExchLevy()},
-                                          {"Interest", r.Interest()},
-                                          {"Comm", r.Comm()},
-                                          {"RealizedPL", r.RealizedPL()},
-                                          {"Closing", r.Closing()},
-                                          {"ForwPL", r.ForwPL()},
-                                          {"FltPL", r.FltPL()},
-                                          {"Equity", r.Equity()},
-                                          {"InitMargin", r.InitMargin()},
-                                          {"MainMargin", r.MainMargin()},
-                                          {"MarginStatus", r.MarginStatus()}});
+        // The currency goes back into the code page, as every table text is kept.
+        enquiry.CCYBalanceTable().appendRow({QV_CCY_BALANCE_LAYOUT(QV_BALANCE_CELL)});
     });
 }
+
+#undef QV_BALANCE_CELL
 
 }  // namespace CMsgHandler

@@ -19,6 +19,35 @@ namespace qv {
 class CodePage;
 class ErrorReporter;
 
+// The columns of the enquiry tables: one per field of the record a row is made from, named as its
+// column, in layout order. A column's number is its enumerator, so readers need no look-up by name.
+enum class CCYBalanceField { QV_CCY_BALANCE_LAYOUT(QV_TABLE_COLUMN) };
+enum class DayTradeField { QV_DAY_TRADE_LAYOUT(QV_TABLE_COLUMN) };
+enum class LiquidationField { QV_DAILY_LIQUIDATION_LAYOUT(QV_TABLE_COLUMN) };
+enum class OutstandingField { QV_OUTSTANDING_LAYOUT(QV_TABLE_COLUMN) };
+enum class DepositField { QV_DEPOSIT_LAYOUT(QV_TABLE_COLUMN) };
+
+constexpr int col(CCYBalanceField field) {
+    return static_cast<int>(field);
+}
+constexpr int col(DayTradeField field) {
+    return static_cast<int>(field);
+}
+constexpr int col(LiquidationField field) {
+    return static_cast<int>(field);
+}
+constexpr int col(OutstandingField field) {
+    return static_cast<int>(field);
+}
+constexpr int col(DepositField field) {
+    return static_cast<int>(field);
+}
+
+// The three portfolio lists that are grouped by contract keep it in the same column.
+inline constexpr int kContractColumn = col(DayTradeField::ContractFx);
+static_assert(col(LiquidationField::ContractFx) == kContractColumn &&
+              col(OutstandingField::ContractFx) == kContractColumn);
+
 std::vector<ColumnDef> ccyBalanceTableColumns();
 std::vector<ColumnDef> dayTradeTableColumns();
 std::vector<ColumnDef> dailyLiquidationTableColumns();

@@ -31,11 +31,10 @@ std::string filterKey(std::string_view text) {
 // The visible rows of the table by contract, in table order within each contract.
 RowGroups groupRows(RecordTable& table) {
     table.clearFilter();
-    const int col = table.columnIndex("ContractFx");
     RowGroups groups;
     const size_t count = table.recordCount();
     for (size_t i = 0; i < count; ++i)
-        groups[filterKey(listcell::textOf(table.valueAt(i, col)))].push_back(i);
+        groups[filterKey(listcell::textOf(table.valueAt(i, kContractColumn)))].push_back(i);
     return groups;
 }
 
@@ -191,9 +190,9 @@ OutstandingSummary summariseOutstanding(const std::vector<ListFigures>& rows, bo
 
 void dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                     const RowSink& draw) {
-    const int boCol = table.columnIndex("BOCode");
-    const int rateCol = table.columnIndex("Rate");
-    const int lotsCol = table.columnIndex("Lots");
+    const int boCol = col(DayTradeField::BOCode);
+    const int rateCol = col(DayTradeField::Rate);
+    const int lotsCol = col(DayTradeField::Lots);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows) {
             std::vector<QString> cells(kDayTradeCols);
@@ -208,8 +207,8 @@ void dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRa
 
 void dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                      const RowSink& draw) {
-    const int rateCol = table.columnIndex("Rate");
-    const int lotsCol = table.columnIndex("Lots");
+    const int rateCol = col(DayTradeField::Rate);
+    const int lotsCol = col(DayTradeField::Lots);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         const DayTradeSummary s = summariseDayTrades(figuresOf(table, rows, lotsCol, rateCol, -1, -1));
         std::vector<QString> buy(kDayTradeCols);
@@ -227,10 +226,10 @@ void dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractR
 
 void liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                        const RowSink& draw) {
-    const int rateCol = table.columnIndex("Rate");
-    const int lotsCol = table.columnIndex("Lots");
-    const int revealCol = table.columnIndex("Reveal");
-    const int plCol = table.columnIndex("ProfitLoss");
+    const int rateCol = col(LiquidationField::Rate);
+    const int lotsCol = col(LiquidationField::Lots);
+    const int revealCol = col(LiquidationField::Reveal);
+    const int plCol = col(LiquidationField::ProfitLoss);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows)
             draw({codeText(code), lotsText(numberAt(table, row, lotsCol)),
@@ -242,10 +241,10 @@ void liquidationDetail(RecordTable& table, const ContractSet& contracts, Contrac
 
 void liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                         const RowSink& draw) {
-    const int rateCol = table.columnIndex("Rate");
-    const int lotsCol = table.columnIndex("Lots");
-    const int revealCol = table.columnIndex("Reveal");
-    const int plCol = table.columnIndex("ProfitLoss");
+    const int rateCol = col(LiquidationField::Rate);
+    const int lotsCol = col(LiquidationField::Lots);
+    const int revealCol = col(LiquidationField::Reveal);
+    const int plCol = col(LiquidationField::ProfitLoss);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         const LiquidationSummary s =
             summariseLiquidations(figuresOf(table, rows, lotsCol, rateCol, revealCol, plCol));
@@ -256,12 +255,12 @@ void liquidationSummary(RecordTable& table, const ContractSet& contracts, Contra
 
 void outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                        const RowSink& draw) {
-    const int boCol = table.columnIndex("BOCode");
-    const int lotsCol = table.columnIndex("Lots");
-    const int rateCol = table.columnIndex("Rate");
-    const int revealCol = table.columnIndex("Reveal");
-    const int plCol = table.columnIndex("ProfitLoss");
-    const int dateCol = table.columnIndex("RecordDate");
+    const int boCol = col(OutstandingField::BOCode);
+    const int lotsCol = col(OutstandingField::Lots);
+    const int rateCol = col(OutstandingField::Rate);
+    const int revealCol = col(OutstandingField::Reveal);
+    const int plCol = col(OutstandingField::ProfitLoss);
+    const int dateCol = col(OutstandingField::RecordDate);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows) {
             std::vector<QString> cells(kOutstandingCols);
@@ -279,10 +278,10 @@ void outstandingDetail(RecordTable& table, const ContractSet& contracts, Contrac
 
 void outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
                         const ContractDictionary& contractDict, const RowSink& draw) {
-    const int lotsCol = table.columnIndex("Lots");
-    const int rateCol = table.columnIndex("Rate");
-    const int revealCol = table.columnIndex("Reveal");
-    const int plCol = table.columnIndex("ProfitLoss");
+    const int lotsCol = col(OutstandingField::Lots);
+    const int rateCol = col(OutstandingField::Rate);
+    const int revealCol = col(OutstandingField::Reveal);
+    const int plCol = col(OutstandingField::ProfitLoss);
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         const CContractInfo* info = contractDict.find(code);
         const bool lotWeighted = !info || codeToInt16(info->RateDisplayNotationCode()) == 1;
@@ -302,12 +301,12 @@ void outstandingSummary(RecordTable& table, const ContractSet& contracts, Contra
 
 void depositsInOut(RecordTable& table, const RowSink& draw) {
     table.clearFilter();
-    const int dateInputCol = table.columnIndex("DateInput");
-    const int boRefCol = table.columnIndex("BORef");
-    const int chequeCol = table.columnIndex("Cheque");
-    const int ccyCol = table.columnIndex("CCY");
-    const int amountCol = table.columnIndex("Amount");
-    const int valueDateCol = table.columnIndex("ValueDate");
+    const int dateInputCol = col(DepositField::DateInput);
+    const int boRefCol = col(DepositField::BORef);
+    const int chequeCol = col(DepositField::Cheque);
+    const int ccyCol = col(DepositField::CCY);
+    const int amountCol = col(DepositField::Amount);
+    const int valueDateCol = col(DepositField::ValueDate);
     // Each row goes above the one before it, so the last deposit is on top.
     for (size_t i = table.recordCount(); i-- > 0;)
         draw({dateText(textAt(table, i, dateInputCol)), listcell::stored(textAt(table, i, boRefCol)),
@@ -346,23 +345,22 @@ GridRows depositsInOut(RecordTable& table) {
     return collected([&](const RowSink& draw) { depositsInOut(table, draw); });
 }
 
+// The figures of a balance row follow one another in the table, Opening to MarginStatus.
+constexpr int kFirstFigureCol = col(CCYBalanceField::Opening);
+static_assert(col(CCYBalanceField::MarginStatus) - kFirstFigureCol + 1 ==
+              static_cast<int>(std::tuple_size_v<decltype(CurrencyColumn::figures)>));
+
 std::vector<CurrencyColumn> currencyColumns(RecordTable& table, const CodePage& codePage) {
-    static const char* const kFigures[] = {"Opening",    "Deposit",    "ExchLevy",    "Interest", "Comm",
-                                           "RealizedPL", "Closing",    "ForwPL",      "FltPL",    "Equity",
-                                           "InitMargin", "MainMargin", "MarginStatus"};
     std::vector<CurrencyColumn> out;
     table.clearFilter();
-    const int codeCol = table.columnIndex("CCY");
-    std::array<int, 13> figureCols{};
-    for (size_t k = 0; k < figureCols.size(); ++k)
-        figureCols[k] = table.columnIndex(kFigures[k]);
+    const int codeCol = col(CCYBalanceField::CCY);
     const size_t count = table.recordCount();
     for (size_t i = 0; i < count; ++i) {
         CurrencyColumn column;
         const std::string_view code = textAt(table, i, codeCol);
         column.code = codePage.decode(QByteArray(code.data(), static_cast<qsizetype>(code.size()))).trimmed();
-        for (size_t k = 0; k < figureCols.size(); ++k)
-            column.figures[k] = amountText(numberAt(table, i, figureCols[k]));
+        for (size_t k = 0; k < column.figures.size(); ++k)
+            column.figures[k] = amountText(numberAt(table, i, kFirstFigureCol + static_cast<int>(k)));
         out.push_back(std::move(column));
     }
     return out;

@@ -4,21 +4,12 @@
 // and table columns, and the demo server's encoders. Adding a field to a record is one line here.
 //
 // Each list is an X-macro: QV_ORDER_LAYOUT(F) calls F(Name, Column, Kind, Offset, Width) once per
-// field, in layout order. Kind is one of the WireKind names below.
+// field, in layout order. Kind is one of the WireKind names of protocol/record_layout.h.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
-#include "protocol/field_codec.h"
+#include "protocol/record_layout.h"
 
 namespace qv {
-
-// I32, F64, DATE (an F64 holding an OLE date), DATETEXT (10 characters, YYYYMMDD first) and CHR(n)
-// taken raw. A record keeps a Text at exactly its width; a FreeText (remarks, who accepted it) keeps
-// the characters it was given, so a status update's shorter field stays as it came.
-enum class WireKind { Int32, Double, Date, DateText, Text, FreeText };
 
 // Messages 510 (new), 1422 (active list) and 1452 (inactive list).
 #define QV_ORDER_LAYOUT(F)                                 \
@@ -114,17 +105,6 @@ enum class WireKind { Int32, Double, Date, DateText, Text, FreeText };
 
 namespace layout {
 
-// A layout's size, and the proof that its fields follow one another with no gap or overlap (so a
-// writer that appends field after field puts each at its declared offset).
-struct Extent {
-    size_t next = 0;
-    bool contiguous = true;
-    constexpr Extent add(size_t offset, size_t width) const {
-        return {offset + width, contiguous && offset == next};
-    }
-};
-
-#define QV_LAYOUT_EXTENT(Name, Column, Kind, Offset, Width) .add(Offset, Width)
 inline constexpr Extent kOrder = Extent {}
 QV_ORDER_LAYOUT(QV_LAYOUT_EXTENT);
 inline constexpr Extent kTrade = Extent {}
@@ -135,7 +115,6 @@ inline constexpr Extent kOrderStatus = Extent {}
 QV_ORDER_STATUS_LAYOUT(QV_LAYOUT_EXTENT);
 inline constexpr Extent kTradeStatus = Extent {}
 QV_TRADE_STATUS_LAYOUT(QV_LAYOUT_EXTENT);
-#undef QV_LAYOUT_EXTENT
 
 static_assert(kOrder.contiguous && kOrder.next == 406);
 static_assert(kTrade.contiguous && kTrade.next == 323);
@@ -143,72 +122,13 @@ static_assert(kOpenPosition.contiguous && kOpenPosition.next == 88);
 static_assert(kOrderStatus.contiguous && kOrderStatus.next == 230);
 static_assert(kTradeStatus.contiguous && kTradeStatus.next == 152);
 
-// What a sender fills for each kind: texts as the bytes to send (cut or NUL-padded to the width),
-// a DATETEXT as its characters.
-template <WireKind K>
-struct Outgoing;
-template <>
-struct Outgoing<WireKind::Int32> {
-    using type = int32_t;
-};
-template <>
-struct Outgoing<WireKind::Double> {
-    using type = double;
-};
-template <>
-struct Outgoing<WireKind::Date> {
-    using type = double;
-};
-template <>
-struct Outgoing<WireKind::DateText> {
-    using type = std::string;
-};
-template <>
-struct Outgoing<WireKind::Text> {
-    using type = std::string;
-};
-template <>
-struct Outgoing<WireKind::FreeText> {
-    using type = std::string;
-};
-
-template <WireKind K>
-void write(MessageWriter& w, const typename Outgoing<K>::type& value, size_t width) {
-    if constexpr (K == WireKind::Int32)
-        w.i32(value);
-    else if constexpr (K == WireKind::Double)
-        w.f64(value);
-    else if constexpr (K == WireKind::Date)
-        w.date(value);
-    else
-        w.chr(value, width);
-}
-
 }  // namespace layout
 
-// The outgoing form of each record: one member per field, named as the field, in layout order (so
-// designated initialisers list them in that order), and the writer of its body.
-#define QV_OUTGOING_MEMBER(Name, Column, Kind, Offset, Width) \
-    typename layout::Outgoing<WireKind::Kind>::type Name{};
-#define QV_OUTGOING_WRITE(Name, Column, Kind, Offset, Width) \
-    layout::write<WireKind::Kind>(w, record.Name, Width);
-#define QV_OUTGOING_RECORD(Type, LAYOUT, Extent)                              \
-    struct Type {                                                             \
-        static constexpr uint16_t kSize = static_cast<uint16_t>(Extent.next); \
-        LAYOUT(QV_OUTGOING_MEMBER)                                            \
-    };                                                                        \
-    inline void writeBody(MessageWriter& w, const Type& record) {             \
-        LAYOUT(QV_OUTGOING_WRITE)                                             \
-    }
-
+// The outgoing form of each record, filled by the demo server.
 QV_OUTGOING_RECORD(OrderWire, QV_ORDER_LAYOUT, layout::kOrder)
 QV_OUTGOING_RECORD(TradeWire, QV_TRADE_LAYOUT, layout::kTrade)
 QV_OUTGOING_RECORD(OpenPositionWire, QV_OPEN_POSITION_LAYOUT, layout::kOpenPosition)
 QV_OUTGOING_RECORD(OrderStatusWire, QV_ORDER_STATUS_LAYOUT, layout::kOrderStatus)
 QV_OUTGOING_RECORD(TradeStatusWire, QV_TRADE_STATUS_LAYOUT, layout::kTradeStatus)
-
-#undef QV_OUTGOING_RECORD
-#undef QV_OUTGOING_WRITE
-#undef QV_OUTGOING_MEMBER
 
 }  // namespace qv

@@ -4,50 +4,25 @@
 
 namespace qv {
 
-namespace {
-
-template <WireKind K>
-auto read(const FieldReader& body, size_t offset, size_t width) {
-    if constexpr (K == WireKind::Int32)
-        return body.i32(offset);
-    else if constexpr (K == WireKind::Double || K == WireKind::Date)
-        return body.f64(offset);
-    else if constexpr (K == WireKind::DateText)
-        return body.dateText(offset);
-    else {
-        const ByteSpan field = body.span(offset, width);
-        return std::string_view(reinterpret_cast<const char*>(field.data()), field.size());
-    }
+CSTOrderRecord decodeOrderRecord(const FieldReader& body) {
+    return QV_DECODER(CSTOrderRecord, QV_ORDER_LAYOUT, layout::kOrder);
 }
 
-#define QV_READ_FIELD(Name, Column, Kind, Offset, Width) \
-    record.set##Name(read<WireKind::Kind>(body, Offset, Width));
+CSTTradeRecord decodeTradeRecord(const FieldReader& body) {
+    return QV_DECODER(CSTTradeRecord, QV_TRADE_LAYOUT, layout::kTrade);
+}
 
-// Checked up front: a short body gives no record, and no field is half read.
-#define QV_DECODER(Record, LAYOUT, Extent) \
-    Record record;                         \
-    body.span(0, Extent.next);             \
-    LAYOUT(QV_READ_FIELD)                  \
-    return record;
+COpenPosition decodeOpenPosition(const FieldReader& body) {
+    return QV_DECODER(COpenPosition, QV_OPEN_POSITION_LAYOUT, layout::kOpenPosition);
+}
 
-}  // namespace
+CSTOrderRecord decodeOrderStatusUpdate(const FieldReader& body) {
+    return QV_DECODER(CSTOrderRecord, QV_ORDER_STATUS_LAYOUT, layout::kOrderStatus);
+}
 
-CSTOrderRecord decodeOrderRecord(const FieldReader& body){
-    QV_DECODER(CSTOrderRecord, QV_ORDER_LAYOUT, layout::kOrder)}
-
-CSTTradeRecord
-    decodeTradeRecord(const FieldReader& body){QV_DECODER(CSTTradeRecord, QV_TRADE_LAYOUT, layout::kTrade)}
-
-COpenPosition decodeOpenPosition(const FieldReader& body){
-    QV_DECODER(COpenPosition, QV_OPEN_POSITION_LAYOUT, layout::kOpenPosition)}
-
-CSTOrderRecord decodeOrderStatusUpdate(const FieldReader& body){
-    QV_DECODER(CSTOrderRecord, QV_ORDER_STATUS_LAYOUT, layout::kOrderStatus)}
-
-CSTTradeRecord decodeTradeStatusUpdate(const FieldReader& body){
-    QV_DECODER(CSTTradeRecord, QV_TRADE_STATUS_LAYOUT, layout::kTradeStatus)}
-#undef QV_DECODER
-#undef QV_READ_FIELD
+CSTTradeRecord decodeTradeStatusUpdate(const FieldReader& body) {
+    return QV_DECODER(CSTTradeRecord, QV_TRADE_STATUS_LAYOUT, layout::kTradeStatus);
+}
 
 std::string decodePositionRemoval(const FieldReader& body) {
     return body.chrRaw(0, 10);

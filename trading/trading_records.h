@@ -4,95 +4,16 @@
 // windows read the same records.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
-#include "market/fixed_text.h"
 #include "protocol/field_codec.h"
 #include "protocol/trading_layouts.h"
+#include "trading/record_class.h"
 
 namespace qv {
 class ErrorReporter;
 }
-
-namespace qv::record {
-
-// How a record keeps a field of each wire kind, and what its accessors take and give.
-template <WireKind K, size_t W>
-struct Stored {
-    using type = double;  // F64, DATE and DATETEXT (an OLE date)
-};
-template <size_t W>
-struct Stored<WireKind::Int32, W> {
-    using type = int32_t;
-};
-template <size_t W>
-struct Stored<WireKind::Text, W> {
-    using type = FixedText<W>;
-};
-template <size_t W>
-struct Stored<WireKind::FreeText, W> {
-    using type = std::string;
-};
-
-template <WireKind K>
-using In = std::conditional_t<K == WireKind::Text || K == WireKind::FreeText, std::string_view,
-                              std::conditional_t<K == WireKind::Int32, int32_t, double>>;
-
-inline int32_t get(int32_t v) {
-    return v;
-}
-inline double get(double v) {
-    return v;
-}
-inline const std::string& get(const std::string& v) {
-    return v;
-}
-template <size_t N>
-std::string_view get(const FixedText<N>& v) {
-    return v.view();
-}
-
-template <typename T, typename V>
-void set(T& field, V v) {
-    field = v;
-}
-template <size_t N>
-void set(FixedText<N>& field, std::string_view v) {
-    field.assign(v);
-}
-inline void set(std::string& field, std::string_view v) {
-    field.assign(v);
-}
-
-}  // namespace qv::record
-
-// A record class from its declared layout: for each field a getter named as the field and a setter
-// (set + name). Text fields are taken raw from the wire: NULs stay in them and they are not trimmed;
-// whoever compares or maps one to a word first turns NULs into blanks and trims. A Text is padded
-// or cut to its width; a FreeText keeps what it is given.
-#define QV_RECORD_ACCESSORS(Name, Column, Kind, Offset, Width) \
-    decltype(auto) Name() const {                              \
-        return qv::record::get(m_##Name);                      \
-    }                                                          \
-    void set##Name(qv::record::In<qv::WireKind::Kind> v) {     \
-        qv::record::set(m_##Name, v);                          \
-    }
-#define QV_RECORD_MEMBER(Name, Column, Kind, Offset, Width) \
-    typename qv::record::Stored<qv::WireKind::Kind, Width>::type m_##Name{};
-#define QV_RECORD_CLASS(Type, LAYOUT, Extent)                       \
-    class Type {                                                    \
-    public:                                                         \
-        static constexpr int kSize = static_cast<int>(Extent.next); \
-        int Size() const { return kSize; }                          \
-        LAYOUT(QV_RECORD_ACCESSORS)                                 \
-                                                                    \
-    private:                                                        \
-        LAYOUT(QV_RECORD_MEMBER)                                    \
-    };
 
 // An order (510, 1422, 1452; a status update 500 fills the fields it carries).
 QV_RECORD_CLASS(CSTOrderRecord, QV_ORDER_LAYOUT, qv::layout::kOrder)
@@ -100,10 +21,6 @@ QV_RECORD_CLASS(CSTOrderRecord, QV_ORDER_LAYOUT, qv::layout::kOrder)
 QV_RECORD_CLASS(CSTTradeRecord, QV_TRADE_LAYOUT, qv::layout::kTrade)
 // An open position (584, 1582).
 QV_RECORD_CLASS(COpenPosition, QV_OPEN_POSITION_LAYOUT, qv::layout::kOpenPosition)
-
-#undef QV_RECORD_CLASS
-#undef QV_RECORD_MEMBER
-#undef QV_RECORD_ACCESSORS
 
 namespace qv {
 

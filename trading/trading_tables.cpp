@@ -1,7 +1,5 @@
 #include "trading/trading_tables.h"
 
-#include <type_traits>
-
 #include "shell/error_report.h"
 #include "shell/table_helpers.h"
 
@@ -50,28 +48,6 @@ RecordTable makeIndexedTable(TradingList list) {
 
 }  // namespace
 
-namespace {
-
-ColumnDef columnOf(WireKind kind, const char* name, int width) {
-    switch (kind) {
-        case WireKind::Int32:
-            return ColumnDef::int64(name);
-        case WireKind::Double:
-            return ColumnDef::number(name);
-        case WireKind::Date:
-        case WireKind::DateText:
-            return ColumnDef::dateTime(name);
-        case WireKind::Text:
-        case WireKind::FreeText:
-            break;
-    }
-    return ColumnDef::text(name, width);
-}
-
-}  // namespace
-
-#define QV_COLUMN_DEF(Name, Column, Kind, Offset, Width) columnOf(WireKind::Kind, #Column, Width),
-
 std::vector<ColumnDef> tradeTableColumns() {
     return {QV_TRADE_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("IsNewTrade", 1)};
 }
@@ -83,8 +59,6 @@ std::vector<ColumnDef> orderTableColumns() {
 std::vector<ColumnDef> openPositionTableColumns() {
     return {QV_OPEN_POSITION_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("isNewOpenPosition", 1)};
 }
-
-#undef QV_COLUMN_DEF
 
 FieldValue refNumKey(std::string_view reference) {
     return FieldValue(cleanText(reference));
@@ -206,24 +180,9 @@ void TradingTables::endInactiveList(TradingList list) {
 namespace CAction {
 
 using qv::FieldValue;
-using qv::OleDate;
-
-namespace {
-
-template <typename T>
-FieldValue cellOf(qv::WireKind kind, const T& value) {
-    if constexpr (std::is_same_v<T, int32_t>)
-        return FieldValue(int64_t{value});
-    else if constexpr (std::is_same_v<T, double>)
-        return kind == qv::WireKind::Double ? FieldValue(value) : FieldValue(OleDate{value});
-    else
-        return FieldValue(std::string_view(value));
-}
-
-}  // namespace
 
 // A row holds every field of its record, in column order, and the session's new-row flag.
-#define QV_CELL(Name, Column, Kind, Offset, Width) cellOf(qv::WireKind::Kind, r.Name()),
+#define QV_CELL(Name, Column, Kind, Offset, Width) qv::record::cellOf(qv::WireKind::Kind, r.Name()),
 
 bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
     return errors.guard(qv::ErrorScope::ofCAction(),

@@ -25,11 +25,9 @@ enum class RecordOrigin { List, New };
 // The columns of the trading tables: one per declared record field, named as its column, in layout
 // order, then the table's own flag of a row added in this session. A column's number is its
 // enumerator, so readers need no look-up by name.
-#define QV_TABLE_COLUMN(Name, Column, Kind, Offset, Width) Column,
 enum class OrderField { QV_ORDER_LAYOUT(QV_TABLE_COLUMN) isNewOrder };
 enum class TradeField { QV_TRADE_LAYOUT(QV_TABLE_COLUMN) IsNewTrade };
 enum class PositionField { QV_OPEN_POSITION_LAYOUT(QV_TABLE_COLUMN) isNewOpenPosition };
-#undef QV_TABLE_COLUMN
 
 constexpr int col(OrderField field) {
     return static_cast<int>(field);
