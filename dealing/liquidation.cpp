@@ -28,19 +28,15 @@ struct HeldPosition {
     double lots = 0;  // absolute
 };
 
-// The position of a reference in OpenPositionTable, or nothing; the table's filter is empty
-// afterwards, also when the look-up fails.
-std::optional<HeldPosition> heldPosition(RecordTable& table, const QString& reference) {
-    struct ClearFilter {
-        RecordTable& table;
-        ~ClearFilter() { table.clearFilter(); }
-    } clear{table};
-    table.setFilter(refNumCriterion(reference.toLatin1().toStdString()));
-    if (table.recordCount() == 0)
+// The position of a reference in OpenPositionTable, or nothing.
+std::optional<HeldPosition> heldPosition(const RecordTable& table, const QString& reference) {
+    const std::optional<size_t> slot = table.findKey(refNumKey(reference.toLatin1().toStdString()));
+    if (!slot)
         return std::nullopt;
-    return HeldPosition{cleaned(latin1(listcell::textOf(table.valueAt(0, qv::col(qv::PositionField::ContractFx))))),
-                        cleaned(latin1(listcell::textOf(table.valueAt(0, qv::col(qv::PositionField::BuySellCode))))),
-                        std::fabs(listcell::numberOf(table.valueAt(0, qv::col(qv::PositionField::Lots))))};
+    const auto field = [&](PositionField f) -> const FieldValue& { return table.valueOfSlot(*slot, col(f)); };
+    return HeldPosition{cleaned(latin1(listcell::textOf(field(PositionField::ContractFx)))),
+                        cleaned(latin1(listcell::textOf(field(PositionField::BuySellCode)))),
+                        std::fabs(listcell::numberOf(field(PositionField::Lots)))};
 }
 
 bool actionColumn(int col) {

@@ -49,18 +49,12 @@ std::optional<int32_t> orderNumber(const QString& text) {
     return ok ? std::optional<int32_t>(number) : std::nullopt;
 }
 
-// The order's status in ActiveOrderTable (raw), or nothing when the order is not listed. The
-// table's filter is empty afterwards, also when the look-up fails.
-std::optional<std::string> listedStatus(RecordTable& table, int32_t number) {
-    struct ClearFilter {
-        RecordTable& table;
-        ~ClearFilter() { table.clearFilter(); }
-    } clear{table};
-    table.setFilter("OrderNum = '" + std::to_string(number) + "'");
-    if (table.recordCount() == 0)
+// The order's status in ActiveOrderTable (raw), or nothing when the order is not listed.
+std::optional<std::string> listedStatus(const RecordTable& table, int32_t number) {
+    const std::optional<size_t> slot = table.findKey(FieldValue(int64_t{number}));
+    if (!slot)
         return std::nullopt;
-    const FieldValue& status = table.valueAt(0, qv::col(qv::OrderField::OrderStatus));
-    return std::string(listcell::textOf(status));
+    return std::string(listcell::textOf(table.valueOfSlot(*slot, col(OrderField::OrderStatus))));
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST(MainWindow, PlacedAsDesignedOnlyWhereTheScreenHoldsIt) {
         qv::placeMainWindow(main, frmMain::designedPlace(), c.available, false);
         EXPECT_EQ(main.isMaximized(), c.maximised);
         EXPECT_TRUE(c.available.contains(main.geometry()));
-        if (!c.maximised)
+        if (!c.maximised) {
             EXPECT_EQ(main.size(), QSize(1027, 740));
+        }
     }
 }
 

@@ -183,8 +183,9 @@ TEST_F(OpenPositionWindow, ProfitAndLossInColour) {
         pass();
         EXPECT_EQ(colour(3).isValid(), c.valid)
             << c.bid << " " << grid().text(3, PositionCol::FloatingPL).toStdString();
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(colour(3), c.shown) << c.bid;
+        }
         EXPECT_EQ(colour(2), colour(3)) << "the same figure in the same colour";
     }
 }
