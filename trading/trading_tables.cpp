@@ -64,18 +64,6 @@ FieldValue refNumKey(std::string_view reference) {
     return FieldValue(cleanText(reference));
 }
 
-std::string refNumCriterion(std::string_view reference) {
-    const std::string ref = cleanText(reference);
-    std::string criterion = "RefNum = '";
-    for (char c : ref) {
-        criterion.push_back(c);
-        if (c == '\'')
-            criterion.push_back('\'');
-    }
-    criterion.push_back('\'');
-    return criterion;
-}
-
 TradingTables::TradingTables(QObject* parent)
     : QObject(parent),
       m_activeTrades(makeIndexedTable(TradingList::ActiveTrades)),

@@ -107,10 +107,6 @@ private:
 // the reference with NULs as blanks, trimmed.
 FieldValue refNumKey(std::string_view reference);
 
-// The filter text that finds a position by reference: "RefNum = '" + reference + "'", the
-// reference with NULs as blanks and trimmed, quotes inside it doubled.
-std::string refNumCriterion(std::string_view reference);
-
 }  // namespace qv
 
 namespace CAction {

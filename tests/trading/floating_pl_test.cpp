@@ -130,13 +130,13 @@ protected:
     RecordTable& positions() { return tables.OpenPositionTable(); }
 
     std::pair<double, double> figures(std::string_view ref) {
-        auto& t = positions();
-        const std::string filter = t.filter();
-        t.clearFilter();
-        EXPECT_TRUE(t.find(refNumCriterion(ref))) << ref;
-        const std::pair<double, double> result{t.number("CurrentRate"), t.number("FloatingPL")};
-        t.setFilter(filter);
-        return result;
+        const auto& t = positions();
+        const std::optional<size_t> slot = t.findKey(refNumKey(ref));
+        EXPECT_TRUE(slot.has_value()) << ref;
+        if (!slot)
+            return {};
+        return {t.valueOfSlot(*slot, col(PositionField::CurrentRate)).number(),
+                t.valueOfSlot(*slot, col(PositionField::FloatingPL)).number()};
     }
 
     testing::TradingEnv env;
