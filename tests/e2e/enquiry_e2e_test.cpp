@@ -161,13 +161,9 @@ protected:
     // The day's trades as the terminal loaded them: signed lots by trade number.
     std::map<QString, double> loadedTrades() {
         std::map<QString, double> out;
-        RecordTable& t = terminal->trading().ActiveTradeTable();
-        const int num = t.columnIndex("TradeNum"), side = t.columnIndex("BuySellCode"),
-                  lots = t.columnIndex("Lots");
-        for (size_t i = 0; i < t.recordCount(); ++i) {
-            const double l = t.valueAt(i, lots).number();
-            out[QString::number(t.valueAt(i, num).integer())] =
-                cleaned(t.valueAt(i, side)) == QStringLiteral("B") ? l : -l;
+        for (const CSTTradeRecord& trade : terminal->trading().ActiveTradeTable()) {
+            const bool buy = trade.BSCode().substr(0, 1) == "B";
+            out[QString::number(trade.TradeNum())] = buy ? trade.Lots() : -trade.Lots();
         }
         return out;
     }

@@ -141,9 +141,9 @@ protected:
         QTest::keyClicks(deal->txtLots(), QStringLiteral("1"));
         QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([deal] { return deal->btnBid()->isEnabled(); }, 20000));
-        const size_t trades = t.trading().ActiveTradeTable().totalRowCount();
+        const size_t trades = t.trading().ActiveTradeTable().size();
         QTest::mouseClick(deal->btnBid(), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return t.trading().ActiveTradeTable().totalRowCount() > trades; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return t.trading().ActiveTradeTable().size() > trades; }, 20000));
         show("mnuAddNewOrder");
     }
 
