@@ -25,6 +25,7 @@
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
+#include "shell/grid_view.h"
 #include "shell/message_box.h"
 #include "shell/word_dict.h"
 

@@ -11,7 +11,7 @@
 #include "enquiry/enquiry_models.h"
 #include "enquiry/enquiry_tables.h"
 #include "shell/error_report.h"
-#include "shell/grid_look.h"
+#include "shell/grid_view.h"
 #include "shell/units.h"
 
 namespace {
@@ -20,9 +20,9 @@ using qv::ErrorScope;
 
 const QString kYellow = QStringLiteral("background-color: rgb(255, 255, 0);");
 
-void setColumnWidths(QTableView& grid, std::span<const qv::enquiry::ListColumn> columns) {
+void setColumnWidths(qv::GridView& grid, std::span<const qv::enquiry::ListColumn> columns) {
     for (size_t c = 0; c < columns.size(); ++c)
-        qv::setColumnWidthTwips(grid, static_cast<int>(c), columns[c].widthTwips);
+        grid.setColWidthTwips(static_cast<int>(c), columns[c].widthTwips);
 }
 
 }  // namespace
@@ -55,11 +55,10 @@ void FrmClientEnquiry::buildGridPages() {
     (new QVBoxLayout(inOut))->addWidget(m_grdInOut);
 }
 
-QTableView* FrmClientEnquiry::addGrid(QWidget* page, const QString& name, QAbstractItemModel* model) {
-    auto* grid = new QTableView(page);
+qv::GridView* FrmClientEnquiry::addGrid(QWidget* page, const QString& name, QAbstractItemModel* model) {
+    auto* grid = new qv::GridView(page);
     grid->setObjectName(name);
-    qv::applyGridLook(*grid);
-    grid->setModel(model);
+    grid->setGridModel(model);
     return grid;
 }
 
@@ -90,9 +89,8 @@ FrmClientEnquiry::ListPage FrmClientEnquiry::buildListPage(const QString& pageNa
 void FrmClientEnquiry::Act_InitGrid_ClientEnquiry() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         // Every column of the currency grid, the titles' and each currency's, is as wide.
-        m_grdCCYBalance->horizontalHeader()->setDefaultSectionSize(
-            qv::twipsToPixels(qv::enquiry::kBalanceColumnTwips));
-        qv::setColumnWidthTwips(*m_grdCCYBalance, 0, qv::enquiry::kBalanceColumnTwips);
+        m_grdCCYBalance->setDefaultColWidthTwips(qv::enquiry::kBalanceColumnTwips);
+        m_grdCCYBalance->setColWidthTwips(0, qv::enquiry::kBalanceColumnTwips);
         m_balances->setTitles(m_ctx.words);
         for (const ListPage& p : m_lists) {
             p.model->setCaptions(m_ctx.words);

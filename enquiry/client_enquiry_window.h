@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
 class QAbstractItemModel;
 class CClientRecord;
 
@@ -30,6 +29,7 @@ class ClientEnquiryTables;
 class ContractDictionary;
 class CurrencyBalanceModel;
 class ErrorReporter;
+class GridView;
 class ListModel;
 class MessageSink;
 class WordDict;
@@ -102,11 +102,11 @@ public:
     QPushButton* btnClose() const { return m_btnClose; }
     QTabWidget* tabClientPortfolio() const { return m_tab; }
     // The grids: plain table views over the window's models, with the terminal's grid look.
-    QTableView* grdCCYBalance() const { return m_grdCCYBalance; }
-    QTableView* grdDayTradeList() const { return m_lists[0].grid; }
-    QTableView* grdDailyLiquidationList() const { return m_lists[1].grid; }
-    QTableView* grdOutstandingPosition() const { return m_lists[2].grid; }
-    QTableView* grdInOut() const { return m_grdInOut; }
+    qv::GridView* grdCCYBalance() const { return m_grdCCYBalance; }
+    qv::GridView* grdDayTradeList() const { return m_lists[0].grid; }
+    qv::GridView* grdDailyLiquidationList() const { return m_lists[1].grid; }
+    qv::GridView* grdOutstandingPosition() const { return m_lists[2].grid; }
+    qv::GridView* grdInOut() const { return m_grdInOut; }
 
 signals:
     // btnClose was pressed: the terminal unloads the window.
@@ -126,7 +126,7 @@ private:
     };
     struct ListPage {
         QWidget* page = nullptr;
-        QTableView* grid = nullptr;
+        qv::GridView* grid = nullptr;
         qv::ListModel* model = nullptr;
         QPushButton* btnSum = nullptr;
         QPushButton* btnDetail = nullptr;
@@ -136,7 +136,7 @@ private:
     void buildAccountPage();
     void buildGridPages();
     QWidget* addPage(const QString& name);
-    QTableView* addGrid(QWidget* page, const QString& name, QAbstractItemModel* model);
+    qv::GridView* addGrid(QWidget* page, const QString& name, QAbstractItemModel* model);
     ListPage buildListPage(const QString& pageName, const QString& gridName, const QString& sumName,
                            const QString& detailName, std::span<const qv::enquiry::ListColumn> columns);
     void setTexts();
@@ -166,8 +166,8 @@ private:
     QTabWidget* m_tab;
     std::vector<AccountBox> m_boxes;
     qv::CurrencyBalanceModel* m_balances = nullptr;
-    QTableView* m_grdCCYBalance = nullptr;
+    qv::GridView* m_grdCCYBalance = nullptr;
     ListPage m_lists[3];
     qv::ListModel* m_inOut = nullptr;
-    QTableView* m_grdInOut = nullptr;
+    qv::GridView* m_grdInOut = nullptr;
 };

@@ -127,7 +127,7 @@ private:
 
 }  // namespace
 
-GridView::GridView(QWidget* parent) : QTableView(parent) {
+GridView::GridView(QWidget* parent) : QTableView(parent), m_defaultWidthTwips(kDefaultColWidthTwips) {
     // The grids' customary 8.25-point text; windows that want another size set their own.
     QFont base = font();
     base.setPointSizeF(8.25);
@@ -174,10 +174,14 @@ void GridView::setGridModel(QAbstractItemModel* model) {
 }
 
 void GridView::fitWidthsToColumns() {
-    const size_t before = m_widthTwips.size();
-    m_widthTwips.resize(static_cast<size_t>(std::max(cols(), 0)), kDefaultColWidthTwips);
-    for (size_t c = before; c < m_widthTwips.size(); ++c)
-        setColumnWidth(static_cast<int>(c), twipsToPixels(kDefaultColWidthTwips));
+    // A reset may give the header its default sizes back: every column takes its width again.
+    m_widthTwips.resize(static_cast<size_t>(std::max(cols(), 0)), m_defaultWidthTwips);
+    for (size_t c = 0; c < m_widthTwips.size(); ++c) {
+        const int twips = m_widthTwips[c];
+        setColumnHidden(static_cast<int>(c), twips == 0);
+        if (twips > 0)
+            setColumnWidth(static_cast<int>(c), twipsToPixels(twips));
+    }
 }
 
 QVariant GridView::roleAt(int row, int col, int role) const {

@@ -42,6 +42,8 @@ public:
     // Column widths in twips; 0 hides the column.
     void setColWidthTwips(int col, int twips);
     int colWidthTwips(int col) const;
+    // The width a column takes when the model first shows it (960 twips unless set).
+    void setDefaultColWidthTwips(int twips) { m_defaultWidthTwips = twips; }
 
     // The cell under the mouse at its last move, press or click: row 0 over the header, -1 when
     // the mouse was over no cell.
@@ -62,7 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Keeps a width for every column, new ones at the default width.
+    // Keeps a width for every column, new ones at the default width, and shows each at its width.
     void fitWidthsToColumns();
 
 private:
@@ -70,6 +72,7 @@ private:
     QVariant roleAt(int row, int col, int role) const;
 
     std::vector<int> m_widthTwips;
+    int m_defaultWidthTwips;
     int m_mouseRow = -1;
     int m_mouseCol = -1;
 };

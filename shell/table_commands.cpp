@@ -72,7 +72,7 @@ void markForTableCommands(QAbstractItemView& view) {
 }
 
 bool hasTableCommands(const QAbstractItemView& view) {
-    return qobject_cast<const Grid*>(&view) || view.property(kMarker).toBool();
+    return qobject_cast<const GridView*>(&view) || view.property(kMarker).toBool();
 }
 
 QString selectedCellsText(const QAbstractItemView& view) {

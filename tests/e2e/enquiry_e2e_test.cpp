@@ -17,6 +17,7 @@
 
 #include "app/terminal.h"
 #include "protocol/message_ids.h"
+#include "shell/grid_view.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv {

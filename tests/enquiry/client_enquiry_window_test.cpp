@@ -15,6 +15,7 @@
 #include "market/contract_info.h"
 #include "protocol/message_sink.h"
 #include "session/session_state.h"
+#include "shell/grid_view.h"
 #include "shell/units.h"
 #include "shell/word_dict.h"
 #include "tests/enquiry/enquiry_test_support.h"

@@ -182,6 +182,19 @@ TEST_F(TableCommandsTest, ExportWritesTheFileOrSaysWhyNot) {
     EXPECT_TRUE(env.boxes.lastText().startsWith(QStringLiteral("The file could not be written:")));
 }
 
+// Every grid has the commands, a cell grid or a view of a list's model; another table view only
+// when marked.
+TEST(TableCommandsReach, EveryGridAndMarkedViews) {
+    Grid cells;
+    GridView list;
+    QTableView other;
+    EXPECT_TRUE(hasTableCommands(cells));
+    EXPECT_TRUE(hasTableCommands(list));
+    EXPECT_FALSE(hasTableCommands(other));
+    markForTableCommands(other);
+    EXPECT_TRUE(hasTableCommands(other));
+}
+
 TEST(TableCommandsName, TheExportIsNamedAfterTheWindow) {
     QWidget window;
     QWidget frame(&window);
