@@ -21,10 +21,6 @@ constexpr char sideCode(Side side) {
     return side == Side::Buy ? 'B' : 'S';
 }
 
-constexpr Side opposite(Side side) {
-    return side == Side::Buy ? Side::Sell : Side::Buy;
-}
-
 // "B" or "S", exactly (the caller trims and turns NULs into blanks); nothing for any other text.
 constexpr std::optional<Side> sideFromCode(std::string_view code) {
     if (code == "B")

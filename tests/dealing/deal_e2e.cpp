@@ -5,6 +5,10 @@
 // position change notice in the warning window. Each test runs its own server and program folder.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
 #include "terminal_against_server.h"
 
 namespace qv {

@@ -95,7 +95,7 @@ TEST(DealRules, SideCodes) {
         EXPECT_EQ(sideFromCode(QString::fromLatin1(other)), std::nullopt) << '"' << other << '"';
     }
     EXPECT_EQ(sideCode(Side::Buy), 'B');
-    EXPECT_EQ(sideCode(opposite(Side::Buy)), 'S');
+    EXPECT_EQ(sideCode(Side::Sell), 'S');
 }
 
 TEST(DealRules, ShortestTextIsNeverInExponentForm) {

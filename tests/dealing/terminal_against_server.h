@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QTest>
 

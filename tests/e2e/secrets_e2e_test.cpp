@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <cstdio>
