@@ -27,6 +27,7 @@ Terminal::Terminal(ProgramFolder folder, const QString& version, WireOptions wir
       m_buttons(m_folder.imgFolder(), QStringLiteral("button")),
       m_market(m_state),
       m_floatingPL(m_errors, m_trading, m_market),
+      m_tradingNotices(m_trading, m_words, m_errors, m_messages, &m_state.codePage),
       m_priceFeed(
           m_main.mdiArea(),
           [this] { return new frmPriceFeed(m_market, m_words, m_buttons, m_errors, m_folder.imgFolder()); }),

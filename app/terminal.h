@@ -42,6 +42,7 @@
 #include "trading/floating_pl_driver.h"
 #include "trading/list_window_common.h"
 #include "trading/record_sets.h"
+#include "trading/trading_notices.h"
 #include "trading/trading_tables.h"
 #include "trading/view_all_open_pos_window.h"
 #include "trading/view_inactive_orders_window.h"
@@ -192,6 +193,7 @@ private:
     TradingTables m_trading;
     ClientEnquiryTables m_enquiry;
     FloatingPLDriver m_floatingPL;
+    TradingNotices m_tradingNotices;
     ChildWindow<frmPriceFeed> m_priceFeed;
     ListWindowContext m_listContext;
     ChildWindow<frmViewTraders> m_activeTrades;

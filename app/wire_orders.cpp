@@ -40,8 +40,9 @@ void Terminal::wireOrders() {
         if (!list || list == m_cancelClickSource)
             return;
         m_cancelClickSource = list;
-        QObject::connect(list, &frmViewOrders::orderDoubleClicked, list, [this, list](int row, int col) {
-            CAction::Act_CancelOrder_frmViewOrders(m_orders, *list->gridViewOrders(), row, col);
+        QObject::connect(list, &frmViewOrders::orderDoubleClicked, list,
+                         [this](int, int col, std::optional<int32_t> orderNumber) {
+            CAction::Act_CancelOrder_frmViewOrders(m_orders, orderNumber, col);
         });
     };
     QObject::connect(&m_session, &SessionController::showActiveOrders, listenToActiveOrders);

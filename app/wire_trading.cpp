@@ -24,23 +24,20 @@ void Terminal::wireTrading() {
     QObject::connect(&m_session, &SessionController::showActiveOrders, [this] { m_activeOrders.show(); });
     QObject::connect(&m_session, &SessionController::showOpenPositions, [this] { m_openPositions.show(); });
 
-    // The lists load hidden on message 84 so their grids exist before anything is shown; after a
-    // reload the active lists refill from their tables.
-    m_windows.add(m_activeTrades,
-                  {.menuName = menu::ActiveTrade, .loadOnInitialLoad = true, .refill = [this] {
-                       m_activeTrades.get()->Act_InitTypeOneEnd_ReConnect();
-                   }});
-    m_windows.add(m_activeOrders,
-                  {.menuName = menu::ActiveOrder, .loadOnInitialLoad = true, .refill = [this] {
-                       m_activeOrders.get()->Act_InitTypeOneEnd_ReConnect();
-                   }});
+    // The trade and order lists show their tables through their models whenever they open, so they
+    // load on first use; after a reload the active lists show their tables again. The open position
+    // list still keeps its grid cell by cell: it loads hidden on message 84 to follow the table.
+    m_windows.add(m_activeTrades, {.menuName = menu::ActiveTrade, .refill = [this] {
+                                       m_activeTrades.get()->Act_InitTypeOneEnd_ReConnect();
+                                   }});
+    m_windows.add(m_activeOrders, {.menuName = menu::ActiveOrder, .refill = [this] {
+                                       m_activeOrders.get()->Act_InitTypeOneEnd_ReConnect();
+                                   }});
     m_windows.add(m_inactiveOrders,
                   {.menuName = menu::InactiveOrders,
-                   .loadOnInitialLoad = true,
                    .enable = [this](bool enabled) { m_inactiveOrders.get()->setSearchEnabled(enabled); }});
     m_windows.add(m_inactiveTrades,
                   {.menuName = menu::InactiveTrade,
-                   .loadOnInitialLoad = true,
                    .enable = [this](bool enabled) { m_inactiveTrades.get()->setSearchEnabled(enabled); }});
     m_windows.add(m_openPositions,
                   {.menuName = menu::OpenPos,

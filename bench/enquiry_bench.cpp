@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTableView>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,7 +25,6 @@
 #include "shell/clock.h"
 #include "shell/error_log.h"
 #include "shell/error_report.h"
-#include "shell/grid_view.h"
 #include "shell/message_box.h"
 #include "shell/word_dict.h"
 
@@ -136,9 +136,14 @@ Account& account() {
     return *g_account;
 }
 
+// Rows a list grid shows, its blank last row included.
+int gridRows(const QTableView* grid) {
+    return grid->model()->rowCount();
+}
+
 bool bothSummariesShown(Account& a) {
-    return a.window->grdDayTradeList()->rows() == 2 * kContracts + 2 &&
-           a.window->grdOutstandingPosition()->rows() == kContracts + 2 && a.boxes.shown().empty();
+    return gridRows(a.window->grdDayTradeList()) == 2 * kContracts + 1 &&
+           gridRows(a.window->grdOutstandingPosition()) == kContracts + 1 && a.boxes.shown().empty();
 }
 
 void BM_EndMarkersToBothSummaries(benchmark::State& state) {
@@ -172,7 +177,7 @@ void BM_PositionDetailView(benchmark::State& state) {
         a.window->Act_OPDisplayAll_ClientEnquiry();
         QApplication::processEvents();
     }
-    if (a.window->grdOutstandingPosition()->rows() != kRows + 2)
+    if (gridRows(a.window->grdOutstandingPosition()) != kRows + 1)
         state.SkipWithError("the detail view does not hold every position");
     a.window->Act_OPDisplaySum_ClientEnquiry();
 }

@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
         if (!shown(terminal.priceFeed()) || !shown(terminal.activeTrades()) ||
             !shown(terminal.activeOrders()) || !shown(terminal.openPositions()))
             return fail("the four windows are not shown after the load");
-        const size_t trades = terminal.trading().ActiveTradeTable().recordCount();
-        const size_t orders = terminal.trading().ActiveOrderTable().recordCount();
+        const size_t trades = terminal.trading().ActiveTradeTable().size();
+        const size_t orders = terminal.trading().ActiveOrderTable().size();
         const size_t positions = terminal.trading().OpenPositionTable().recordCount();
         std::printf("logon_large_account_rows: %zu trades, %zu working orders, %zu open positions\n", trades,
                     orders, positions);

@@ -29,24 +29,12 @@ frmAddOrder& freshOrderWindow(const Orders::Windows& windows) {
     return windows.loadOrderWindow();
 }
 
-// An order number as the grid shows it: digits (a sign allowed) that fit in 32 bits.
-std::optional<int32_t> orderNumber(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && (c == u'-' || c == u'+')))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int32_t number = text.toInt(&ok);
-    return ok ? std::optional<int32_t>(number) : std::nullopt;
-}
-
 // The order's status in ActiveOrderTable (raw), or nothing when the order is not listed.
-std::optional<std::string> listedStatus(const RecordTable& table, int32_t number) {
-    const std::optional<size_t> slot = table.findKey(FieldValue(int64_t{number}));
-    if (!slot)
+std::optional<std::string> listedStatus(const OrderList& table, int32_t number) {
+    const CSTOrderRecord* order = table.find(number);
+    if (!order)
         return std::nullopt;
-    return std::string(listcell::textOf(table.valueOfSlot(*slot, col(OrderField::OrderStatus))));
+    return std::string(order->OrderStatus());
 }
 
 }  // namespace
@@ -116,18 +104,15 @@ void Act_AddOrderReply(Orders& orders, const AddOrderReply& reply) {
     orders.messages().showMessage(noticeText(words, body));
 }
 
-void Act_CancelOrder_frmViewOrders(Orders& orders, const Grid& tmpGrid, int row, int col) {
+void Act_CancelOrder_frmViewOrders(Orders& orders, std::optional<int32_t> orderNumber, int col) {
     DealWindowContext& ctx = orders.context();
     ctx.errors.guard(ErrorScope::ofCAction(), [&] {
         const Orders::Windows& windows = orders.windows();
         windows.unloadConfirmWindow();
-        if (col != 0 || row < 0 || row >= tmpGrid.rows())
+        if (col != 0 || !orderNumber)
             return;
-        const QString text = cleaned(tmpGrid.text(row, 0));
-        const auto number = orderNumber(text);
-        if (!number)
-            return;
-        const auto status = listedStatus(ctx.tables.ActiveOrderTable(), *number);
+        const QString text = QString::number(*orderNumber);
+        const auto status = listedStatus(ctx.tables.ActiveOrderTable(), *orderNumber);
         if (!status)
             return;
         if (isCancellableStatus(*status)) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -86,11 +87,11 @@ void Act_Init_AddOrder(qv::Orders& orders, const QString& passIsOpenPos, double 
 // 1526: the message window says whether the order was accepted (and the "Add New Order" command is
 // enabled), or why not.
 void Act_AddOrderReply(qv::Orders& orders, const qv::AddOrderReply& reply);
-// A double click on the active order grid, with the row and column under the mouse: only the order
-// number column of a row with a number acts; a cancellable order asks for confirmation, any other
-// status is reported in the message window, an order no longer listed does nothing. An open
-// confirmation goes first in every case.
-void Act_CancelOrder_frmViewOrders(qv::Orders& orders, const qv::Grid& tmpGrid, int row, int col);
+// A double click on the active order grid, with the order shown on the row under the mouse (none on
+// the blank bottom row) and the column: only the order number column of a row with an order acts; a
+// cancellable order asks for confirmation, any other status is reported in the message window, an
+// order no longer listed does nothing. An open confirmation goes first in every case.
+void Act_CancelOrder_frmViewOrders(qv::Orders& orders, std::optional<int32_t> orderNumber, int col);
 // 1541: the message window reports the cancellation's kind, number, result and remark.
 void Act_DelectTradeOrderResponse_Server(qv::Orders& orders, const QString& tmpRefNum, char tmpType,
                                          char tmpStatus, const QString& tmpRemark);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "enquiry/enquiry_views.h"
@@ -19,14 +20,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
+class QAbstractItemModel;
 class CClientRecord;
 
 namespace qv {
 
 class ClientEnquiryTables;
 class ContractDictionary;
+class CurrencyBalanceModel;
 class ErrorReporter;
-class Grid;
+class ListModel;
 class MessageSink;
 class WordDict;
 struct SessionState;
@@ -97,11 +101,12 @@ public:
     // The window's own close button beside the refresh; it has no close strip.
     QPushButton* btnClose() const { return m_btnClose; }
     QTabWidget* tabClientPortfolio() const { return m_tab; }
-    qv::Grid* grdCCYBalance() const { return m_grdCCYBalance; }
-    qv::Grid* grdDayTradeList() const { return m_grdDayTradeList; }
-    qv::Grid* grdDailyLiquidationList() const { return m_grdDailyLiquidationList; }
-    qv::Grid* grdOutstandingPosition() const { return m_grdOutstandingPosition; }
-    qv::Grid* grdInOut() const { return m_grdInOut; }
+    // The grids: plain table views over the window's models, with the terminal's grid look.
+    QTableView* grdCCYBalance() const { return m_grdCCYBalance; }
+    QTableView* grdDayTradeList() const { return m_lists[0].grid; }
+    QTableView* grdDailyLiquidationList() const { return m_lists[1].grid; }
+    QTableView* grdOutstandingPosition() const { return m_lists[2].grid; }
+    QTableView* grdInOut() const { return m_grdInOut; }
 
 signals:
     // btnClose was pressed: the terminal unloads the window.
@@ -121,29 +126,32 @@ private:
     };
     struct ListPage {
         QWidget* page = nullptr;
-        qv::Grid* grid = nullptr;
+        QTableView* grid = nullptr;
+        qv::ListModel* model = nullptr;
         QPushButton* btnSum = nullptr;
         QPushButton* btnDetail = nullptr;
     };
 
     void buildControls();
+    void buildAccountPage();
+    void buildGridPages();
     QWidget* addPage(const QString& name);
+    QTableView* addGrid(QWidget* page, const QString& name, QAbstractItemModel* model);
     ListPage buildListPage(const QString& pageName, const QString& gridName, const QString& sumName,
-                           const QString& detailName, int cols);
+                           const QString& detailName, std::span<const qv::enquiry::ListColumn> columns);
     void setTexts();
     void startWaiting();
     void blankAccountBoxes();
     QLineEdit* box(const char* name) const;
     QString word(const char* key) const;
 
-    // The frame every list view shares: the buttons coloured after the view, the grid emptied and
-    // filled row by row as the view makes its rows, redrawn as one change; a view that fails half
-    // way leaves the rows drawn before it failed.
+    // The frame every list view shares: the buttons coloured after the view, then the grid shows
+    // the rows the view makes, as one model reset; a view that fails half way shows the rows made
+    // before it failed.
     void drawList(PortfolioList list, ListView view,
                   qv::SourceLocation caller = qv::SourceLocation::current());
     void colourButtons(PortfolioList list, ListView view);
-    void fillGrid(qv::Grid& grid, const std::vector<bool>& numeric,
-                  const std::function<void(const qv::enquiry::RowSink&)>& view);
+    static void fill(qv::ListModel& model, const std::function<void(const qv::enquiry::LineSink&)>& view);
 
     qv::ClientEnquiryContext m_ctx;
     qv::ContractRateFormat m_rates;
@@ -157,10 +165,9 @@ private:
     QPushButton* m_btnClose;
     QTabWidget* m_tab;
     std::vector<AccountBox> m_boxes;
-    qv::Grid* m_grdCCYBalance = nullptr;
+    qv::CurrencyBalanceModel* m_balances = nullptr;
+    QTableView* m_grdCCYBalance = nullptr;
     ListPage m_lists[3];
-    qv::Grid* m_grdDayTradeList = nullptr;
-    qv::Grid* m_grdDailyLiquidationList = nullptr;
-    qv::Grid* m_grdOutstandingPosition = nullptr;
-    qv::Grid* m_grdInOut = nullptr;
+    qv::ListModel* m_inOut = nullptr;
+    QTableView* m_grdInOut = nullptr;
 };

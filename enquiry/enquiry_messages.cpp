@@ -27,8 +27,7 @@ void registerEnquiryHandlers(MessageDispatcher& dispatcher, ClientEnquiryTables&
         emit enquiry.accountRecordArrived(record);
     });
     dispatcher.on(msg::CurrencyBalance, [&enquiry, &errors, codePage](const FieldReader& body) {
-        const CodePage& page = codePage();
-        CMsgHandler::AddCCYBalanceToRS(errors, enquiry, decodeClientCCYBalance(body, page), page);
+        CMsgHandler::AddCCYBalanceToRS(errors, enquiry, decodeClientCCYBalance(body, codePage()));
     });
     dispatcher.on(msg::CurrencyBalanceEnd,
                   [&enquiry](const FieldReader&) { emit enquiry.currencyBalancesEnded(); });

@@ -1,63 +1,29 @@
 #include "enquiry/enquiry_tables.h"
 
-#include "market/fixed_text.h"
-#include "shell/code_page.h"
+#include "protocol/field_codec.h"
 #include "shell/error_report.h"
-#include "shell/table_helpers.h"
 
 namespace qv {
 
 namespace {
 
-// The code a list row is grouped under: NULs as blanks, trimmed.
-std::string groupCode(const FieldValue& value) {
-    return value.isText() ? cleanText(value.text()) : std::string();
+// Adds the distinct contracts of the table, in table order, to the set.
+template <typename Table>
+void addContracts(const Table& table, ContractSet& set) {
+    for (const auto& row : table)
+        set.add(contractKey(row.ContractFx()));
 }
 
-// Adds the distinct codes of the table's contract column, in table order, to the set.
-void addContracts(RecordTable& table, ContractSet& set) {
-    table.clearFilter();
-    const size_t count = table.recordCount();
-    for (size_t i = 0; i < count; ++i)
-        set.add(groupCode(table.valueAt(i, kContractColumn)));
-}
-
-// A field's cell in a table of a record with a double-byte text: that text goes back into the code
-// page, as every table text is kept. It came off the wire as at most its width in bytes, so without
-// the blanks that padded it it fits again.
-template <WireKind K, typename T>
-FieldValue cellIn(const CodePage& codePage, int width, const T& value) {
-    if constexpr (K == WireKind::WideText) {
-        QString text = value;
-        while (text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
-        const QByteArray bytes = codePage.encode(text).left(width);
-        return FieldValue(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    } else {
-        return record::cellOf(K, value);
-    }
-}
+const char kCCYBalance[] = "CCYBalanceTable";
+const char kDayTrade[] = "DayTradeTable";
+const char kDailyLiquidation[] = "DailyLiquidationTable";
+const char kOutstandingPosition[] = "OutstandingPositionTable";
+const char kDepositInOut[] = "DepositInOutTable";
 
 }  // namespace
 
-std::vector<ColumnDef> ccyBalanceTableColumns() {
-    return {QV_CCY_BALANCE_LAYOUT(QV_COLUMN_DEF)};
-}
-
-std::vector<ColumnDef> dayTradeTableColumns() {
-    return {QV_DAY_TRADE_LAYOUT(QV_COLUMN_DEF)};
-}
-
-std::vector<ColumnDef> dailyLiquidationTableColumns() {
-    return {QV_DAILY_LIQUIDATION_LAYOUT(QV_COLUMN_DEF)};
-}
-
-std::vector<ColumnDef> outstandingPositionTableColumns() {
-    return {QV_OUTSTANDING_LAYOUT(QV_COLUMN_DEF)};
-}
-
-std::vector<ColumnDef> depositInOutTableColumns() {
-    return {QV_DEPOSIT_LAYOUT(QV_COLUMN_DEF)};
+std::string contractKey(std::string_view contractFx) {
+    return cleanText(contractFx);
 }
 
 bool ContractSet::add(std::string_view code) {
@@ -74,24 +40,28 @@ void ContractSet::clear() {
 }
 
 ClientEnquiryTables::ClientEnquiryTables()
-    : m_ccyBalance("CCYBalanceTable", ccyBalanceTableColumns()),
-      m_dayTrade("DayTradeTable", dayTradeTableColumns()),
-      m_dailyLiquidation("DailyLiquidationTable", dailyLiquidationTableColumns()),
-      m_outstandingPosition("OutstandingPositionTable", outstandingPositionTableColumns()),
-      m_depositInOut("DepositInOutTable", depositInOutTableColumns()) {}
+    : m_ccyBalance(kCCYBalance),
+      m_dayTrade(kDayTrade),
+      m_dailyLiquidation(kDailyLiquidation),
+      m_outstandingPosition(kOutstandingPosition),
+      m_depositInOut(kDepositInOut) {}
 
 void ClientEnquiryTables::recreateAll() {
-    m_ccyBalance = RecordTable("CCYBalanceTable", ccyBalanceTableColumns());
-    m_dayTrade = RecordTable("DayTradeTable", dayTradeTableColumns());
-    m_dailyLiquidation = RecordTable("DailyLiquidationTable", dailyLiquidationTableColumns());
-    m_outstandingPosition = RecordTable("OutstandingPositionTable", outstandingPositionTableColumns());
-    m_depositInOut = RecordTable("DepositInOutTable", depositInOutTableColumns());
+    m_ccyBalance = CCYBalanceRows(kCCYBalance);
+    m_dayTrade = DayTradeRows(kDayTrade);
+    m_dailyLiquidation = LiquidationRows(kDailyLiquidation);
+    m_outstandingPosition = OutstandingRows(kOutstandingPosition);
+    m_depositInOut = DepositRows(kDepositInOut);
 }
 
 void ClientEnquiryTables::cleanAll(ErrorReporter& errors) {
-    for (RecordTable* table :
-         {&m_ccyBalance, &m_dayTrade, &m_dailyLiquidation, &m_outstandingPosition, &m_depositInOut})
-        Global::G_CleanRS(errors, *table);
+    errors.guard(ErrorScope::global(), [&] {
+        m_ccyBalance.clear();
+        m_dayTrade.clear();
+        m_dailyLiquidation.clear();
+        m_outstandingPosition.clear();
+        m_depositInOut.clear();
+    });
 }
 
 void ClientEnquiryTables::clearSumDicts() {
@@ -106,43 +76,28 @@ namespace CAction {
 
 using qv::ErrorScope;
 
-// A row holds every field of its record, in column order.
-#define QV_CELL(Name, Column, Kind, Offset, Width) qv::record::cellOf(qv::WireKind::Kind, r.Name()),
-
 void Act_InitRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
     errors.guard(ErrorScope::ofCAction(), [&] { enquiry.recreateAll(); });
 }
 
 void Act_AddDTToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                                 const CDayTradeRecord& r) {
-    errors.guard(ErrorScope::ofCAction(), [&] {
-        qv::RecordTable& table = enquiry.DayTradeTable();
-        table.appendRow({QV_DAY_TRADE_LAYOUT(QV_CELL)});
-    });
+                                 const CDayTradeRecord& record) {
+    errors.guard(ErrorScope::ofCAction(), [&] { enquiry.DayTradeTable().append(record); });
 }
 
 void Act_AddDLToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                                 const CDailyLiquidationRecord& r) {
-    errors.guard(ErrorScope::ofCAction(), [&] {
-        qv::RecordTable& table = enquiry.DailyLiquidationTable();
-        table.appendRow({QV_DAILY_LIQUIDATION_LAYOUT(QV_CELL)});
-    });
+                                 const CDailyLiquidationRecord& record) {
+    errors.guard(ErrorScope::ofCAction(), [&] { enquiry.DailyLiquidationTable().append(record); });
 }
 
 void Act_AddOPToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                                 const COutstandingPosition& r) {
-    errors.guard(ErrorScope::ofCAction(), [&] {
-        qv::RecordTable& table = enquiry.OutstandingPositionTable();
-        table.appendRow({QV_OUTSTANDING_LAYOUT(QV_CELL)});
-    });
+                                 const COutstandingPosition& record) {
+    errors.guard(ErrorScope::ofCAction(), [&] { enquiry.OutstandingPositionTable().append(record); });
 }
 
 void Act_AddIOToRS_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                                 const CDepositInOut& r) {
-    errors.guard(ErrorScope::ofCAction(), [&] {
-        qv::RecordTable& table = enquiry.DepositInOutTable();
-        table.appendRow({QV_DEPOSIT_LAYOUT(QV_CELL)});
-    });
+                                 const CDepositInOut& record) {
+    errors.guard(ErrorScope::ofCAction(), [&] { enquiry.DepositInOutTable().append(record); });
 }
 
 void Act_SortDTList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry) {
@@ -162,23 +117,13 @@ void Act_SortOPList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTa
                  [&] { qv::addContracts(enquiry.OutstandingPositionTable(), enquiry.OPSumDict()); });
 }
 
-#undef QV_CELL
-
 }  // namespace CAction
 
 namespace CMsgHandler {
 
-#define QV_BALANCE_CELL(Name, Column, Kind, Offset, Width) \
-    qv::cellIn<qv::WireKind::Kind>(codePage, Width, r.Name()),
-
 void AddCCYBalanceToRS(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                       const CClientCCYBalance& r, const qv::CodePage& codePage) {
-    errors.guardToLog(QStringLiteral("CMsgHandler"), [&] {
-        // The currency goes back into the code page, as every table text is kept.
-        enquiry.CCYBalanceTable().appendRow({QV_CCY_BALANCE_LAYOUT(QV_BALANCE_CELL)});
-    });
+                       const CClientCCYBalance& record) {
+    errors.guardToLog(QStringLiteral("CMsgHandler"), [&] { enquiry.CCYBalanceTable().append(record); });
 }
-
-#undef QV_BALANCE_CELL
 
 }  // namespace CMsgHandler

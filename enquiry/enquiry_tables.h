@@ -12,47 +12,27 @@
 #include <vector>
 
 #include "enquiry/enquiry_records.h"
-#include "shell/record_table.h"
+#include "shell/typed_table.h"
 
 namespace qv {
 
-class CodePage;
 class ErrorReporter;
 
-// The columns of the enquiry tables: one per field of the record a row is made from, named as its
-// column, in layout order. A column's number is its enumerator, so readers need no look-up by name.
-enum class CCYBalanceField { QV_CCY_BALANCE_LAYOUT(QV_TABLE_COLUMN) };
-enum class DayTradeField { QV_DAY_TRADE_LAYOUT(QV_TABLE_COLUMN) };
-enum class LiquidationField { QV_DAILY_LIQUIDATION_LAYOUT(QV_TABLE_COLUMN) };
-enum class OutstandingField { QV_OUTSTANDING_LAYOUT(QV_TABLE_COLUMN) };
-enum class DepositField { QV_DEPOSIT_LAYOUT(QV_TABLE_COLUMN) };
+// The contract a portfolio list row is grouped under: its code with NULs as blanks, trimmed.
+std::string contractKey(std::string_view contractFx);
 
-constexpr int col(CCYBalanceField field) {
-    return static_cast<int>(field);
-}
-constexpr int col(DayTradeField field) {
-    return static_cast<int>(field);
-}
-constexpr int col(LiquidationField field) {
-    return static_cast<int>(field);
-}
-constexpr int col(OutstandingField field) {
-    return static_cast<int>(field);
-}
-constexpr int col(DepositField field) {
-    return static_cast<int>(field);
-}
+template <typename Record>
+struct ContractOfRow {
+    std::string operator()(const Record& row) const { return contractKey(row.ContractFx()); }
+};
 
-// The three portfolio lists that are grouped by contract keep it in the same column.
-inline constexpr int kContractColumn = col(DayTradeField::ContractFx);
-static_assert(col(LiquidationField::ContractFx) == kContractColumn &&
-              col(OutstandingField::ContractFx) == kContractColumn);
-
-std::vector<ColumnDef> ccyBalanceTableColumns();
-std::vector<ColumnDef> dayTradeTableColumns();
-std::vector<ColumnDef> dailyLiquidationTableColumns();
-std::vector<ColumnDef> outstandingPositionTableColumns();
-std::vector<ColumnDef> depositInOutTableColumns();
+// The five tables: each row is the record as it arrived, in arrival order; the three lists that the
+// window groups by contract are indexed by it.
+using CCYBalanceRows = TypedTable<CClientCCYBalance>;
+using DayTradeRows = KeyedTable<CDayTradeRecord, ContractOfRow<CDayTradeRecord>>;
+using LiquidationRows = KeyedTable<CDailyLiquidationRecord, ContractOfRow<CDailyLiquidationRecord>>;
+using OutstandingRows = KeyedTable<COutstandingPosition, ContractOfRow<COutstandingPosition>>;
+using DepositRows = TypedTable<CDepositInOut>;
 
 // The distinct contract codes of a table in the order each first occurred; keys are exact,
 // case-sensitive texts.
@@ -76,16 +56,16 @@ class ClientEnquiryTables : public QObject {
 public:
     ClientEnquiryTables();
 
-    RecordTable& CCYBalanceTable() { return m_ccyBalance; }
-    RecordTable& DayTradeTable() { return m_dayTrade; }
-    RecordTable& DailyLiquidationTable() { return m_dailyLiquidation; }
-    RecordTable& OutstandingPositionTable() { return m_outstandingPosition; }
-    RecordTable& DepositInOutTable() { return m_depositInOut; }
-    const RecordTable& CCYBalanceTable() const { return m_ccyBalance; }
-    const RecordTable& DayTradeTable() const { return m_dayTrade; }
-    const RecordTable& DailyLiquidationTable() const { return m_dailyLiquidation; }
-    const RecordTable& OutstandingPositionTable() const { return m_outstandingPosition; }
-    const RecordTable& DepositInOutTable() const { return m_depositInOut; }
+    CCYBalanceRows& CCYBalanceTable() { return m_ccyBalance; }
+    DayTradeRows& DayTradeTable() { return m_dayTrade; }
+    LiquidationRows& DailyLiquidationTable() { return m_dailyLiquidation; }
+    OutstandingRows& OutstandingPositionTable() { return m_outstandingPosition; }
+    DepositRows& DepositInOutTable() { return m_depositInOut; }
+    const CCYBalanceRows& CCYBalanceTable() const { return m_ccyBalance; }
+    const DayTradeRows& DayTradeTable() const { return m_dayTrade; }
+    const LiquidationRows& DailyLiquidationTable() const { return m_dailyLiquidation; }
+    const OutstandingRows& OutstandingPositionTable() const { return m_outstandingPosition; }
+    const DepositRows& DepositInOutTable() const { return m_depositInOut; }
 
     ContractSet& DTSumDict() { return m_dtSum; }
     ContractSet& DLSumDict() { return m_dlSum; }
@@ -117,11 +97,11 @@ signals:
     void enquiryEnded();
 
 private:
-    RecordTable m_ccyBalance;
-    RecordTable m_dayTrade;
-    RecordTable m_dailyLiquidation;
-    RecordTable m_outstandingPosition;
-    RecordTable m_depositInOut;
+    CCYBalanceRows m_ccyBalance;
+    DayTradeRows m_dayTrade;
+    LiquidationRows m_dailyLiquidation;
+    OutstandingRows m_outstandingPosition;
+    DepositRows m_depositInOut;
     ContractSet m_dtSum;
     ContractSet m_dlSum;
     ContractSet m_opSum;
@@ -157,8 +137,8 @@ void Act_SortOPList_ClientEnquiry(qv::ErrorReporter& errors, qv::ClientEnquiryTa
 namespace CMsgHandler {
 
 // Appends one row to CCYBalanceTable; two records of one currency give two rows. The currency is
-// kept as its bytes in the code page, as every table text is. Faults go to the error log.
+// kept as decoded on arrival. Faults go to the error log.
 void AddCCYBalanceToRS(qv::ErrorReporter& errors, qv::ClientEnquiryTables& enquiry,
-                       const CClientCCYBalance& record, const qv::CodePage& codePage);
+                       const CClientCCYBalance& record);
 
 }  // namespace CMsgHandler

@@ -2,13 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
-#include <unordered_map>
 
-#include "enquiry/enquiry_tables.h"
 #include "market/contract_info.h"
 #include "protocol/field_codec.h"
-#include "shell/code_page.h"
 #include "shell/error_report.h"
 #include "shell/figure_text.h"
 #include "trading/floating_pl.h"
@@ -18,87 +14,45 @@ namespace qv::enquiry {
 
 namespace {
 
-using RowGroups = std::unordered_map<std::string, std::vector<size_t>>;
-
-// A contract code as the per-contract filter compares it: trailing blanks and NULs do not count.
-std::string filterKey(std::string_view text) {
-    size_t end = text.size();
-    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0'))
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-// The visible rows of the table by contract, in table order within each contract.
-RowGroups groupRows(RecordTable& table) {
-    table.clearFilter();
-    RowGroups groups;
-    const size_t count = table.recordCount();
-    for (size_t i = 0; i < count; ++i)
-        groups[filterKey(listcell::textOf(table.valueAt(i, kContractColumn)))].push_back(i);
-    return groups;
-}
-
-// Calls draw(code, rows) for each contract of the set that has rows, in the set's order.
-template <typename Draw>
-void forEachContract(RecordTable& table, const ContractSet& contracts, Draw&& draw) {
-    if (table.empty())
-        return;
-    const RowGroups groups = groupRows(table);
+// Calls draw(code, rows) for each contract of the set that has rows, in the set's order; rows are
+// the table's row numbers of that contract, in table order.
+template <typename Table, typename Draw>
+void forEachContract(const Table& table, const ContractSet& contracts, Draw&& draw) {
     for (const std::string& code : contracts.codes()) {
-        const auto it = groups.find(code);
-        if (it == groups.end() || it->second.empty())
-            continue;
-        draw(code, it->second);
+        const std::vector<size_t>& rows = table.rowsOf(code);
+        if (!rows.empty())
+            draw(code, rows);
     }
 }
 
-QString codeText(const std::string& code) {
-    return QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
-}
-
-double numberAt(const RecordTable& table, size_t row, int col) {
-    return listcell::numberOf(table.valueAt(row, col));
-}
-
-std::string_view textAt(const RecordTable& table, size_t row, int col) {
-    return listcell::textOf(table.valueAt(row, col));
+// A line of a contract: its code in the first column and its rate decimals.
+ListLine contractLine(const std::string& code, ContractRateFormat& rates) {
+    ListLine line;
+    line.cells[0] = code;
+    line.decimals = rates.decimals(code);
+    return line;
 }
 
 // The buy and sell lots columns: lots of 0 and up are a buy, below 0 a sell.
-void putSides(std::vector<QString>& cells, int buyCol, double lots) {
+void putSides(ListLine& line, size_t buyCol, double lots) {
     if (lots >= 0)
-        cells[static_cast<size_t>(buyCol)] = lotsText(lots);
+        line.cells[buyCol] = lots;
     if (lots < 0)
-        cells[static_cast<size_t>(buyCol) + 1] = lotsText(lots);
+        line.cells[buyCol + 1] = lots;
 }
 
-std::vector<ListFigures> figuresOf(const RecordTable& table, const std::vector<size_t>& rows, int lotsCol,
-                                   int rateCol, int revealCol, int plCol) {
-    std::vector<ListFigures> figures;
-    figures.reserve(rows.size());
-    for (size_t row : rows) {
-        ListFigures f;
-        f.lots = numberAt(table, row, lotsCol);
-        f.rate = numberAt(table, row, rateCol);
-        if (revealCol >= 0)
-            f.reveal = numberAt(table, row, revealCol);
-        if (plCol >= 0)
-            f.profitLoss = numberAt(table, row, plCol);
-        figures.push_back(f);
-    }
-    return figures;
+// A figure that shows nothing when it is zero.
+ListCell unlessZero(double value) {
+    return value == 0 ? ListCell() : ListCell(value);
 }
 
-QString emptyWhenZero(double value, const QString& text) {
-    return value == 0 ? QString() : text;
-}
-
-// Every row a view hands over, in order.
-template <typename View>
-GridRows collected(View&& view) {
-    GridRows rows;
-    view([&rows](std::vector<QString>&& cells) { rows.push_back(std::move(cells)); });
-    return rows;
+template <typename Table, typename Figures>
+std::vector<ListFigures> figuresOf(const Table& table, const std::vector<size_t>& rows, Figures&& figures) {
+    std::vector<ListFigures> out;
+    out.reserve(rows.size());
+    for (size_t row : rows)
+        out.push_back(figures(table[row]));
+    return out;
 }
 
 [[noreturn]] void divisionByZero() {
@@ -107,9 +61,9 @@ GridRows collected(View&& view) {
 
 }  // namespace
 
-QString dateText(std::string_view field) {
+double dateOf(std::string_view field) {
     if (field.size() < 8)
-        return {};
+        return 0;
     int parts[3] = {0, 0, 0};
     static constexpr int kWidths[] = {4, 2, 2};
     size_t pos = 0;
@@ -117,12 +71,38 @@ QString dateText(std::string_view field) {
         for (int i = 0; i < kWidths[part]; ++i, ++pos) {
             const char c = field[pos];
             if (c < '0' || c > '9')
-                return {};
+                return 0;
             parts[part] = parts[part] * 10 + (c - '0');
         }
     if (!isValidYmd(parts[0], parts[1], parts[2]))
-        return {};
-    return qv::dateText(oleDateFromYmd(parts[0], parts[1], parts[2]));
+        return 0;
+    return oleDateFromYmd(parts[0], parts[1], parts[2]);
+}
+
+QString dateText(std::string_view field) {
+    return qv::dateText(dateOf(field));
+}
+
+QString shownText(const ListLine& line, const ListColumn& column, size_t col) {
+    const ListCell& cell = line.cells[col];
+    if (const auto* text = std::get_if<std::string>(&cell))
+        return listcell::stored(*text);
+    const auto* figure = std::get_if<double>(&cell);
+    if (!figure)
+        return QString();
+    switch (column.shown) {
+        case Shown::Lots:
+            return lotsText(*figure);
+        case Shown::Rate:
+            return rateText(*figure, line.decimals);
+        case Shown::Amount:
+            return amountText(*figure);
+        case Shown::Date:
+            return qv::dateText(*figure);
+        case Shown::Text:
+            break;
+    }
+    return rateText(*figure, -1);
 }
 
 DayTradeSummary summariseDayTrades(const std::vector<ListFigures>& rows) {
@@ -188,182 +168,124 @@ OutstandingSummary summariseOutstanding(const std::vector<ListFigures>& rows, bo
     return s;
 }
 
-void dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                    const RowSink& draw) {
-    const int boCol = col(DayTradeField::BOCode);
-    const int rateCol = col(DayTradeField::Rate);
-    const int lotsCol = col(DayTradeField::Lots);
+void dayTradeDetail(const DayTradeRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                    const LineSink& draw) {
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows) {
-            std::vector<QString> cells(kDayTradeCols);
-            cells[0] = codeText(code);
-            cells[1] = listcell::stored(textAt(table, row, boCol));
-            putSides(cells, 2, numberAt(table, row, lotsCol));
-            cells[4] = rates.format(code, numberAt(table, row, rateCol));
-            draw(std::move(cells));
+            const CDayTradeRecord& r = table[row];
+            ListLine line = contractLine(code, rates);
+            line.cells[1] = std::string(r.BackOfficeRef());
+            putSides(line, 2, r.Lots());
+            line.cells[4] = r.Rate();
+            draw(std::move(line));
         }
     });
 }
 
-void dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                     const RowSink& draw) {
-    const int rateCol = col(DayTradeField::Rate);
-    const int lotsCol = col(DayTradeField::Lots);
+void dayTradeSummary(const DayTradeRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                     const LineSink& draw) {
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
-        const DayTradeSummary s = summariseDayTrades(figuresOf(table, rows, lotsCol, rateCol, -1, -1));
-        std::vector<QString> buy(kDayTradeCols);
-        buy[0] = codeText(code);
-        buy[2] = lotsText(s.buy.lots);
-        buy[4] = rates.format(code, s.buy.averageRate());
-        std::vector<QString> sell(kDayTradeCols);
-        sell[0] = codeText(code);
-        sell[3] = lotsText(s.sell.lots);
-        sell[4] = rates.format(code, s.sell.averageRate());
+        const DayTradeSummary s = summariseDayTrades(figuresOf(table, rows, [](const CDayTradeRecord& r) {
+            return ListFigures{r.Lots(), r.Rate()};
+        }));
+        ListLine buy = contractLine(code, rates);
+        buy.cells[2] = s.buy.lots;
+        buy.cells[4] = s.buy.averageRate();
+        ListLine sell = contractLine(code, rates);
+        sell.cells[3] = s.sell.lots;
+        sell.cells[4] = s.sell.averageRate();
         draw(std::move(buy));
         draw(std::move(sell));
     });
 }
 
-void liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                       const RowSink& draw) {
-    const int rateCol = col(LiquidationField::Rate);
-    const int lotsCol = col(LiquidationField::Lots);
-    const int revealCol = col(LiquidationField::Reveal);
-    const int plCol = col(LiquidationField::ProfitLoss);
-    forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
-        for (size_t row : rows)
-            draw({codeText(code), lotsText(numberAt(table, row, lotsCol)),
-                  rates.format(code, numberAt(table, row, rateCol)),
-                  rates.format(code, numberAt(table, row, revealCol)),
-                  amountText(numberAt(table, row, plCol))});
-    });
+namespace {
+
+ListFigures liquidationFigures(const CDailyLiquidationRecord& r) {
+    return {r.Lots(), r.Rate(), r.Reveal(), r.ProfitLoss()};
 }
 
-void liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                        const RowSink& draw) {
-    const int rateCol = col(LiquidationField::Rate);
-    const int lotsCol = col(LiquidationField::Lots);
-    const int revealCol = col(LiquidationField::Reveal);
-    const int plCol = col(LiquidationField::ProfitLoss);
-    forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
-        const LiquidationSummary s =
-            summariseLiquidations(figuresOf(table, rows, lotsCol, rateCol, revealCol, plCol));
-        draw({codeText(code), lotsText(s.lots), rates.format(code, s.averageRate()),
-              rates.format(code, s.averageReveal()), amountText(s.profitLoss)});
-    });
+ListFigures outstandingFigures(const COutstandingPosition& r) {
+    return {r.Lots(), r.Rate(), r.Reveal(), r.ProfitLoss()};
 }
 
-void outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                       const RowSink& draw) {
-    const int boCol = col(OutstandingField::BOCode);
-    const int lotsCol = col(OutstandingField::Lots);
-    const int rateCol = col(OutstandingField::Rate);
-    const int revealCol = col(OutstandingField::Reveal);
-    const int plCol = col(OutstandingField::ProfitLoss);
-    const int dateCol = col(OutstandingField::RecordDate);
+}  // namespace
+
+void liquidationDetail(const LiquidationRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const LineSink& draw) {
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         for (size_t row : rows) {
-            std::vector<QString> cells(kOutstandingCols);
-            cells[0] = codeText(code);
-            cells[1] = listcell::stored(textAt(table, row, boCol));
-            putSides(cells, 2, numberAt(table, row, lotsCol));
-            cells[4] = rates.format(code, numberAt(table, row, rateCol));
-            cells[5] = rates.format(code, numberAt(table, row, revealCol));
-            cells[6] = amountText(numberAt(table, row, plCol));
-            cells[7] = dateText(textAt(table, row, dateCol));
-            draw(std::move(cells));
+            const CDailyLiquidationRecord& r = table[row];
+            ListLine line = contractLine(code, rates);
+            line.cells[1] = r.Lots();
+            line.cells[2] = r.Rate();
+            line.cells[3] = r.Reveal();
+            line.cells[4] = r.ProfitLoss();
+            draw(std::move(line));
         }
     });
 }
 
-void outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                        const ContractDictionary& contractDict, const RowSink& draw) {
-    const int lotsCol = col(OutstandingField::Lots);
-    const int rateCol = col(OutstandingField::Rate);
-    const int revealCol = col(OutstandingField::Reveal);
-    const int plCol = col(OutstandingField::ProfitLoss);
+void liquidationSummary(const LiquidationRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const LineSink& draw) {
+    forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
+        const LiquidationSummary s = summariseLiquidations(figuresOf(table, rows, liquidationFigures));
+        ListLine line = contractLine(code, rates);
+        line.cells[1] = s.lots;
+        line.cells[2] = s.averageRate();
+        line.cells[3] = s.averageReveal();
+        line.cells[4] = s.profitLoss;
+        draw(std::move(line));
+    });
+}
+
+void outstandingDetail(const OutstandingRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                       const LineSink& draw) {
+    forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
+        for (size_t row : rows) {
+            const COutstandingPosition& r = table[row];
+            ListLine line = contractLine(code, rates);
+            line.cells[1] = std::string(r.Ref());
+            putSides(line, 2, r.Lots());
+            line.cells[4] = r.Rate();
+            line.cells[5] = r.Reveal();
+            line.cells[6] = r.ProfitLoss();
+            line.cells[7] = dateOf(r.RecordDate());
+            draw(std::move(line));
+        }
+    });
+}
+
+void outstandingSummary(const OutstandingRows& table, const ContractSet& contracts, ContractRateFormat& rates,
+                        const ContractDictionary& contractDict, const LineSink& draw) {
     forEachContract(table, contracts, [&](const std::string& code, const std::vector<size_t>& rows) {
         const CContractInfo* info = contractDict.find(code);
         const bool lotWeighted = !info || codeToInt16(info->RateDisplayNotationCode()) == 1;
         const OutstandingSummary s =
-            summariseOutstanding(figuresOf(table, rows, lotsCol, rateCol, revealCol, plCol), lotWeighted);
-        const double net = s.netAverage();
-        std::vector<QString> cells(kOutstandingCols);
-        cells[0] = codeText(code);
-        cells[2] = emptyWhenZero(s.buyLots, lotsText(s.buyLots));
-        cells[3] = emptyWhenZero(s.sellLots, lotsText(s.sellLots));
-        cells[4] = emptyWhenZero(net, rates.format(code, net));
-        cells[5] = emptyWhenZero(s.lastReveal, rates.format(code, s.lastReveal));
-        cells[6] = emptyWhenZero(s.profitLoss, amountText(s.profitLoss));
-        draw(std::move(cells));
+            summariseOutstanding(figuresOf(table, rows, outstandingFigures), lotWeighted);
+        ListLine line = contractLine(code, rates);
+        line.cells[2] = unlessZero(s.buyLots);
+        line.cells[3] = unlessZero(s.sellLots);
+        line.cells[4] = unlessZero(s.netAverage());
+        line.cells[5] = unlessZero(s.lastReveal);
+        line.cells[6] = unlessZero(s.profitLoss);
+        draw(std::move(line));
     });
 }
 
-void depositsInOut(RecordTable& table, const RowSink& draw) {
-    table.clearFilter();
-    const int dateInputCol = col(DepositField::DateInput);
-    const int boRefCol = col(DepositField::BORef);
-    const int chequeCol = col(DepositField::Cheque);
-    const int ccyCol = col(DepositField::CCY);
-    const int amountCol = col(DepositField::Amount);
-    const int valueDateCol = col(DepositField::ValueDate);
+void depositsInOut(const DepositRows& table, const LineSink& draw) {
     // Each row goes above the one before it, so the last deposit is on top.
-    for (size_t i = table.recordCount(); i-- > 0;)
-        draw({dateText(textAt(table, i, dateInputCol)), listcell::stored(textAt(table, i, boRefCol)),
-              listcell::stored(textAt(table, i, chequeCol)), listcell::stored(textAt(table, i, ccyCol)),
-              amountText(numberAt(table, i, amountCol)),
-              dateText(trimSpaces(textAt(table, i, valueDateCol)))});
-}
-
-GridRows dayTradeDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    return collected([&](const RowSink& draw) { dayTradeDetail(table, contracts, rates, draw); });
-}
-
-GridRows dayTradeSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    return collected([&](const RowSink& draw) { dayTradeSummary(table, contracts, rates, draw); });
-}
-
-GridRows liquidationDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    return collected([&](const RowSink& draw) { liquidationDetail(table, contracts, rates, draw); });
-}
-
-GridRows liquidationSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    return collected([&](const RowSink& draw) { liquidationSummary(table, contracts, rates, draw); });
-}
-
-GridRows outstandingDetail(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates) {
-    return collected([&](const RowSink& draw) { outstandingDetail(table, contracts, rates, draw); });
-}
-
-GridRows outstandingSummary(RecordTable& table, const ContractSet& contracts, ContractRateFormat& rates,
-                            const ContractDictionary& contractDict) {
-    return collected(
-        [&](const RowSink& draw) { outstandingSummary(table, contracts, rates, contractDict, draw); });
-}
-
-GridRows depositsInOut(RecordTable& table) {
-    return collected([&](const RowSink& draw) { depositsInOut(table, draw); });
-}
-
-// The figures of a balance row follow one another in the table, Opening to MarginStatus.
-constexpr int kFirstFigureCol = col(CCYBalanceField::Opening);
-static_assert(col(CCYBalanceField::MarginStatus) - kFirstFigureCol + 1 ==
-              static_cast<int>(std::tuple_size_v<decltype(CurrencyColumn::figures)>));
-
-std::vector<CurrencyColumn> currencyColumns(RecordTable& table, const CodePage& codePage) {
-    std::vector<CurrencyColumn> out;
-    table.clearFilter();
-    const int codeCol = col(CCYBalanceField::CCY);
-    const size_t count = table.recordCount();
-    for (size_t i = 0; i < count; ++i) {
-        CurrencyColumn column;
-        const std::string_view code = textAt(table, i, codeCol);
-        column.code = codePage.decode(QByteArray(code.data(), static_cast<qsizetype>(code.size()))).trimmed();
-        for (size_t k = 0; k < column.figures.size(); ++k)
-            column.figures[k] = amountText(numberAt(table, i, kFirstFigureCol + static_cast<int>(k)));
-        out.push_back(std::move(column));
+    for (size_t i = table.size(); i-- > 0;) {
+        const CDepositInOut& r = table[i];
+        ListLine line;
+        line.cells[0] = dateOf(r.DateInput());
+        line.cells[1] = std::string(r.BORef());
+        line.cells[2] = std::string(r.Cheque());
+        line.cells[3] = std::string(r.CCY());
+        line.cells[4] = r.Amount();
+        line.cells[5] = dateOf(trimSpaces(r.ValueDate()));
+        draw(std::move(line));
     }
-    return out;
 }
 
 }  // namespace qv::enquiry

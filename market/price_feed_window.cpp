@@ -104,6 +104,16 @@ void frmPriceFeed::Form_Load() {
     });
 }
 
+QString frmPriceFeed::contractAt(int row) const {
+    if (row < 1)
+        return {};
+    const qv::RateDictionary& rates = m_market.RateDict;
+    for (int i = 0; i < rates.count(); ++i)
+        if (rates.at(i).PosNum() == row)
+            return latin1(rates.at(i).key().view());
+    return {};
+}
+
 void frmPriceFeed::gridPriceFeed_DblClick(int row, int col) {
     m_errors.guard(qv::ErrorScope::ofForm(QStringLiteral("frmPriceFeed")),
                    [&] { emit priceDoubleClicked(row, col); });

@@ -38,6 +38,10 @@ public:
     qv::Grid* gridPriceFeed() const { return m_grid; }
     const qv::WordDict& words() const { return m_words; }
 
+    // The contract shown on a grid row (1-based), as the market placed it there; empty for any
+    // other row.
+    QString contractAt(int row) const;
+
 signals:
     // A double click on a contract row; the deal window takes it from here.
     void priceDoubleClicked(int row, int col);

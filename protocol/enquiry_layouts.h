@@ -1,7 +1,8 @@
 // The wire layouts of the account enquiry answer's records (the account, a currency's balance and
 // the rows of the four portfolio lists), each declared once, field by field: its name, the name of
-// its table column, its wire kind, offset and width. The terminal's record classes, decoders and
-// enquiry table columns, and the demo server's encoders, are all made from these lists.
+// its table column, its wire kind, offset and width. The terminal's record classes and decoders (the
+// enquiry tables keep their rows as those records), and the demo server's encoders, are all made
+// from these lists.
 //
 // Each list is an X-macro: QV_CLIENT_LAYOUT(F) calls F(Name, Column, Kind, Offset, Width) once per
 // field, in layout order. Kind is one of the WireKind names of protocol/record_layout.h.

@@ -16,55 +16,109 @@ namespace {
 
 constexpr int kDefaultColWidthTwips = 960;
 
-// Paints a cell straight from its GridCell: back colour, picture at its own alignment, then the
-// text in the cell's font, colour and alignment. A selected cell keeps its colours under a tint,
-// so the price colours stay readable on the selected row.
+// What one cell shows, however its model keeps it.
+struct CellLook {
+    QString text;
+    QColor fore;  // invalid: the grid's own
+    QColor back;  // invalid: none
+    const QFont* font = nullptr;  // null: the grid's own
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Qt::Alignment pictureAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QPixmap picture;
+};
+
+// Paints a cell: back colour, picture at its own alignment, then the text in the cell's font,
+// colour and alignment. A selected cell keeps its colours under a tint, so the price colours stay
+// readable on the selected row.
+void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const CellLook& c) {
+    const QRect r = option.rect;
+    painter->save();
+    if (c.back.isValid())
+        painter->fillRect(r, c.back);
+    if (option.state & QStyle::State_Selected) {
+        QColor tint = option.palette.color(QPalette::Highlight);
+        tint.setAlpha(60);
+        painter->fillRect(r, tint);
+    }
+    QRect inner = r.adjusted(2, 0, -2, 0);
+    Qt::Alignment alignment = c.alignment;
+    const QFont& font = c.font ? *c.font : option.font;
+    if (!c.picture.isNull()) {
+        const QSize size = c.picture.deviceIndependentSize().toSize().boundedTo(r.size());
+        const QRect place = QStyle::alignedRect(option.direction, c.pictureAlignment, size, inner);
+        painter->drawPixmap(place, c.picture);
+        // A picture at the left edge keeps the text beside it rather than under it; a text too
+        // wide for what is left keeps its end in view and runs over the picture's right side.
+        if ((c.pictureAlignment & Qt::AlignLeft) && !c.text.isEmpty()) {
+            const int beside = inner.right() - place.right() - 2;
+            if (QFontMetrics(font).horizontalAdvance(c.text) <= beside) {
+                inner.setLeft(place.right() + 2);
+            } else {
+                alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
+            }
+        }
+    }
+    if (!c.text.isEmpty()) {
+        painter->setFont(font);
+        const bool enabled = option.state & QStyle::State_Enabled;
+        painter->setPen(c.fore.isValid() && enabled
+                            ? c.fore
+                            : option.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                                   QPalette::Text));
+        painter->drawText(inner, static_cast<int>(alignment) | Qt::TextSingleLine, c.text);
+    }
+    painter->restore();
+}
+
+// Paints a cell of any model from its roles.
+class RoleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        CellLook c;
+        c.text = index.data(Qt::DisplayRole).toString();
+        c.fore = index.data(Qt::ForegroundRole).value<QColor>();
+        c.back = index.data(Qt::BackgroundRole).value<QColor>();
+        const QVariant font = index.data(Qt::FontRole);
+        QFont cellFont;
+        if (font.isValid()) {
+            cellFont = font.value<QFont>();
+            c.font = &cellFont;
+        }
+        const QVariant alignment = index.data(Qt::TextAlignmentRole);
+        if (alignment.isValid())
+            c.alignment = Qt::Alignment(alignment.toInt());
+        c.picture = index.data(Qt::DecorationRole).value<QPixmap>();
+        const QVariant pictureAlignment = index.data(GridModel::PictureAlignmentRole);
+        if (pictureAlignment.isValid())
+            c.pictureAlignment = Qt::Alignment(pictureAlignment.toInt());
+        paintCell(painter, option, c);
+    }
+};
+
+// Paints a cell straight from its GridCell. Only here, for a cell being painted, is a kept number
+// turned into its text.
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(const GridModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        const GridCell& c = m_model.cell(index.row() + 1, index.column());
-        // Only here, for a cell being painted, is a kept number turned into its text.
-        const QString text = c.shownText();
-        const QRect r = option.rect;
-        painter->save();
-        if (c.hasBack)
-            painter->fillRect(r, QColor(c.back));
-        if (option.state & QStyle::State_Selected) {
-            QColor tint = option.palette.color(QPalette::Highlight);
-            tint.setAlpha(60);
-            painter->fillRect(r, tint);
-        }
-        QRect inner = r.adjusted(2, 0, -2, 0);
-        Qt::Alignment alignment = c.alignment;
-        if (!c.picture.isNull()) {
-            const QSize size = c.picture.deviceIndependentSize().toSize().boundedTo(r.size());
-            const QRect place = QStyle::alignedRect(option.direction, c.pictureAlignment, size, inner);
-            painter->drawPixmap(place, c.picture);
-            // A picture at the left edge keeps the text beside it rather than under it; a text too
-            // wide for what is left keeps its end in view and runs over the picture's right side.
-            if ((c.pictureAlignment & Qt::AlignLeft) && !text.isEmpty()) {
-                const QFont& font = c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex);
-                const int beside = inner.right() - place.right() - 2;
-                if (QFontMetrics(font).horizontalAdvance(text) <= beside) {
-                    inner.setLeft(place.right() + 2);
-                } else {
-                    alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight;
-                }
-            }
-        }
-        if (!text.isEmpty()) {
-            painter->setFont(c.fontIndex == 0 ? option.font : m_model.fontAt(c.fontIndex));
-            const bool enabled = option.state & QStyle::State_Enabled;
-            painter->setPen(
-                c.hasFore && enabled
-                    ? QColor(c.fore)
-                    : option.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-            painter->drawText(inner, static_cast<int>(alignment) | Qt::TextSingleLine, text);
-        }
-        painter->restore();
+        const GridCell& cell = m_model.cell(index.row() + 1, index.column());
+        CellLook c;
+        c.text = cell.shownText();
+        if (cell.hasFore)
+            c.fore = QColor(cell.fore);
+        if (cell.hasBack)
+            c.back = QColor(cell.back);
+        if (cell.fontIndex != 0)
+            c.font = &m_model.fontAt(cell.fontIndex);
+        c.alignment = cell.alignment;
+        c.pictureAlignment = cell.pictureAlignment;
+        c.picture = cell.picture;
+        paintCell(painter, option, c);
     }
 
 private:
@@ -73,14 +127,12 @@ private:
 
 }  // namespace
 
-Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
+GridView::GridView(QWidget* parent) : QTableView(parent) {
     // The grids' customary 8.25-point text; windows that want another size set their own.
     QFont base = font();
     base.setPointSizeF(8.25);
     setFont(base);
-    m_model->setBaseFont(font());
-    setModel(m_model);
-    setItemDelegate(new GridDelegate(*m_model, this));
+    setItemDelegate(new RoleDelegate(this));
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
@@ -112,12 +164,74 @@ Grid::Grid(QWidget* parent) : QTableView(parent), m_model(new GridModel(this)) {
             [this](const QModelIndex& index) { emit gridClicked(index.row() + 1, index.column()); });
 }
 
+void GridView::setGridModel(QAbstractItemModel* model) {
+    setModel(model);
+    fitWidthsToColumns();
+    if (model) {
+        connect(model, &QAbstractItemModel::columnsInserted, this, &GridView::fitWidthsToColumns);
+        connect(model, &QAbstractItemModel::modelReset, this, &GridView::fitWidthsToColumns);
+    }
+}
+
+void GridView::fitWidthsToColumns() {
+    const size_t before = m_widthTwips.size();
+    m_widthTwips.resize(static_cast<size_t>(std::max(cols(), 0)), kDefaultColWidthTwips);
+    for (size_t c = before; c < m_widthTwips.size(); ++c)
+        setColumnWidth(static_cast<int>(c), twipsToPixels(kDefaultColWidthTwips));
+}
+
+QVariant GridView::roleAt(int row, int col, int role) const {
+    const QAbstractItemModel* m = model();
+    if (!m || col < 0 || col >= cols() || row < 0 || row >= rows())
+        throw std::out_of_range("grid cell is out of range");
+    return row == 0 ? m->headerData(col, Qt::Horizontal, role) : m->index(row - 1, col).data(role);
+}
+
+QString GridView::text(int row, int col) const {
+    return roleAt(row, col, Qt::DisplayRole).toString();
+}
+
+QColor GridView::foreColor(int row, int col) const {
+    return roleAt(row, col, Qt::ForegroundRole).value<QColor>();
+}
+
+QColor GridView::backColor(int row, int col) const {
+    return roleAt(row, col, Qt::BackgroundRole).value<QColor>();
+}
+
+bool GridView::fontBold(int row, int col) const {
+    const QVariant font = roleAt(row, col, Qt::FontRole);
+    return font.isValid() && font.value<QFont>().bold();
+}
+
+int GridView::fontSize(int row, int col) const {
+    const QVariant font = roleAt(row, col, Qt::FontRole);
+    return font.isValid() ? qRound(font.value<QFont>().pointSizeF()) : 0;
+}
+
+Qt::Alignment GridView::alignment(int row, int col) const {
+    const QVariant a = roleAt(row, col, Qt::TextAlignmentRole);
+    return a.isValid() ? Qt::Alignment(a.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QPixmap GridView::picture(int row, int col) const {
+    return roleAt(row, col, Qt::DecorationRole).value<QPixmap>();
+}
+
+Qt::Alignment GridView::pictureAlignment(int row, int col) const {
+    const QVariant a = roleAt(row, col, GridModel::PictureAlignmentRole);
+    return a.isValid() ? Qt::Alignment(a.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+Grid::Grid(QWidget* parent) : GridView(parent), m_model(new GridModel(this)) {
+    m_model->setBaseFont(font());
+    setGridModel(m_model);
+    setItemDelegate(new GridDelegate(*m_model, this));
+}
+
 void Grid::setCols(int cols) {
-    const int before = m_model->cols();
     m_model->setCols(cols);
-    m_widthTwips.resize(static_cast<size_t>(m_model->cols()), kDefaultColWidthTwips);
-    for (int c = before; c < m_model->cols(); ++c)
-        setColumnWidth(c, twipsToPixels(kDefaultColWidthTwips));
+    fitWidthsToColumns();
 }
 
 QColor Grid::foreColor(int row, int col) const {
@@ -136,7 +250,7 @@ void Grid::setRedraw(bool on) {
     m_model->setRedraw(on);
 }
 
-void Grid::setColWidthTwips(int col, int twips) {
+void GridView::setColWidthTwips(int col, int twips) {
     if (col < 0 || col >= cols())
         throw std::out_of_range("grid column is out of range");
     twips = std::max(twips, 0);
@@ -149,52 +263,52 @@ void Grid::setColWidthTwips(int col, int twips) {
     setColumnWidth(col, twipsToPixels(twips));
 }
 
-int Grid::colWidthTwips(int col) const {
+int GridView::colWidthTwips(int col) const {
     if (col < 0 || col >= cols())
         throw std::out_of_range("grid column is out of range");
     return m_widthTwips[static_cast<size_t>(col)];
 }
 
-int Grid::row() const {
+int GridView::row() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.row() + 1 : 0;
 }
 
-int Grid::col() const {
+int GridView::col() const {
     const QModelIndex i = currentIndex();
     return i.isValid() ? i.column() : 0;
 }
 
-void Grid::setCurrentCell(int row, int col) {
+void GridView::setCurrentCell(int row, int col) {
     if (row < 1 || row >= rows() || col < 0 || col >= cols())
         return;
-    setCurrentIndex(m_model->index(row - 1, col));
+    setCurrentIndex(model()->index(row - 1, col));
 }
 
-void Grid::trackMouse(const QPoint& viewportPos) {
+void GridView::trackMouse(const QPoint& viewportPos) {
     const QModelIndex i = indexAt(viewportPos);
     m_mouseRow = i.isValid() ? i.row() + 1 : -1;
     m_mouseCol = i.isValid() ? i.column() : -1;
 }
 
-void Grid::mouseMoveEvent(QMouseEvent* event) {
+void GridView::mouseMoveEvent(QMouseEvent* event) {
     trackMouse(event->position().toPoint());
     QTableView::mouseMoveEvent(event);
 }
 
-void Grid::mousePressEvent(QMouseEvent* event) {
+void GridView::mousePressEvent(QMouseEvent* event) {
     trackMouse(event->position().toPoint());
     QTableView::mousePressEvent(event);
 }
 
-void Grid::mouseDoubleClickEvent(QMouseEvent* event) {
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     trackMouse(event->position().toPoint());
     QTableView::mouseDoubleClickEvent(event);
     if (m_mouseRow >= 1 && event->button() == Qt::LeftButton)
         emit gridDoubleClicked(m_mouseRow, m_mouseCol);
 }
 
-bool Grid::eventFilter(QObject* watched, QEvent* event) {
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
     // Enter on the current data cell is the keyboard's double click: gridDoubleClicked, with the
     // cell taken as the one under the mouse (the handlers read it there).
     if (watched == this && event->type() == QEvent::KeyPress) {

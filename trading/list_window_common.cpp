@@ -95,23 +95,20 @@ QString ContractRateFormat::format(std::string_view contract, double rate) {
 }
 
 ListWindow::ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
-                       QWidget* parent)
-    : ChildFrame(context.errors, formName, parent),
-      m_ctx(context),
-      m_btnClose(addCloseStrip()),
-      m_grid(new Grid(this)) {
+                       GridView* grid, QWidget* parent)
+    : ChildFrame(context.errors, formName, parent), m_ctx(context), m_btnClose(addCloseStrip()), m_grid(grid) {
+    m_grid->setParent(this);
     m_grid->setObjectName(gridName);
-    m_grid->setRows(2);
     setStretchRule(m_grid, {.heightMargin = 750});
 }
 
-void ListWindow::initHeader(const QStringList& keys) {
-    for (int col = 0; col < m_grid->cols(); ++col) {
+void ListWindow::initHeader(Grid& grid, const QStringList& keys) {
+    for (int col = 0; col < grid.cols(); ++col) {
         const QString key = col < keys.size() ? keys[col].trimmed() : QString();
-        m_grid->setText(0, col, key.isEmpty() ? QString() : m_ctx.words.G_ReturnWords(key));
-        m_grid->setFontBold(0, col, false);
-        m_grid->setAlignment(0, col, Qt::AlignCenter);
-        m_grid->setFontSize(0, col, 9);
+        grid.setText(0, col, key.isEmpty() ? QString() : m_ctx.words.G_ReturnWords(key));
+        grid.setFontBold(0, col, false);
+        grid.setAlignment(0, col, Qt::AlignCenter);
+        grid.setFontSize(0, col, 9);
     }
 }
 

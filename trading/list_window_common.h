@@ -35,6 +35,7 @@ class CodePage;
 class ContractDictionary;
 class ErrorReporter;
 class Grid;
+class GridView;
 class ImageList;
 class MessageSink;
 class MessageWindow;
@@ -197,23 +198,25 @@ private:
     uint64_t m_removedCount = 0;
 };
 
-// The base of the list windows: the child window frame with its close strip, the grid below it,
-// the header row and column widths, the placement at load and the resize rule (strip and grid
-// (width - 125) wide, the grid (height - heightMargin) high).
+// The base of the list windows: the child window frame with its close strip, the grid below it
+// (a view of the list's model, or a cell grid), the column widths, the placement at load and the
+// resize rule (strip and grid (width - 125) wide, the grid (height - heightMargin) high).
 class ListWindow : public ChildFrame {
     Q_OBJECT
 public:
     static constexpr int kButtonHeightTwips = kCloseStripHeightTwips;
 
+    // The window takes the grid (a GridView for a model, a Grid for cells) as its child.
     ListWindow(const ListWindowContext& context, const QString& formName, const QString& gridName,
-               QWidget* parent = nullptr);
+               GridView* grid, QWidget* parent = nullptr);
 
-    Grid* grid() const { return m_grid; }
+    GridView* grid() const { return m_grid; }
     const ListWindowContext& context() const { return m_ctx; }
     bool isLoaded() const { return m_loaded; }
 
-    // The header row: for each column the word of its key (keys trimmed), not bold, centred, 9 points.
-    void initHeader(const QStringList& keys);
+    // The header row of a cell grid: for each column the word of its key (keys trimmed), not bold,
+    // centred, 9 points.
+    void initHeader(Grid& grid, const QStringList& keys);
     void setColumnWidths(const std::vector<int>& twips);
 
 protected:
@@ -231,7 +234,7 @@ protected:
 
     ListWindowContext m_ctx;
     QPushButton* m_btnClose;
-    Grid* m_grid;
+    GridView* m_grid;
     bool m_loaded = false;
 };
 

@@ -3,6 +3,8 @@
 #include "shell/error_report.h"
 #include "shell/table_helpers.h"
 
+#include <stdexcept>
+
 namespace qv {
 
 namespace {
@@ -11,50 +13,14 @@ std::string text(std::string_view value) {
     return std::string(value);
 }
 
-RecordTable makeTable(TradingList list) {
-    switch (list) {
-        case TradingList::ActiveTrades:
-            return RecordTable("ActiveTradeTable", tradeTableColumns());
-        case TradingList::InactiveTrades:
-            return RecordTable("InactiveTradeTable", tradeTableColumns());
-        case TradingList::ActiveOrders:
-            return RecordTable("ActiveOrderTable", orderTableColumns());
-        case TradingList::InactiveOrders:
-            return RecordTable("InactiveOrderTable", orderTableColumns());
-        case TradingList::OpenPositions:
-            return RecordTable("OpenPositionTable", openPositionTableColumns());
-    }
-    throw TableError("unknown trading table");
-}
-
-// Lookups by number and by reference are hash lookups; the callers cannot tell.
-RecordTable makeIndexedTable(TradingList list) {
-    RecordTable table = makeTable(list);
-    switch (list) {
-        case TradingList::ActiveTrades:
-        case TradingList::InactiveTrades:
-            table.setKeyIndex("TradeNum");
-            break;
-        case TradingList::ActiveOrders:
-        case TradingList::InactiveOrders:
-            table.setKeyIndex("OrderNum");
-            break;
-        case TradingList::OpenPositions:
-            table.setKeyIndex("RefNum");
-            break;
-    }
+// Look-ups by reference are hash look-ups; the callers cannot tell.
+RecordTable makePositionTable() {
+    RecordTable table("OpenPositionTable", openPositionTableColumns());
+    table.setKeyIndex("RefNum");
     return table;
 }
 
 }  // namespace
-
-std::vector<ColumnDef> tradeTableColumns() {
-    return {QV_TRADE_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("IsNewTrade", 1)};
-}
-
-std::vector<ColumnDef> orderTableColumns() {
-    return {QV_ORDER_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("isNewOrder", 1)};
-}
 
 std::vector<ColumnDef> openPositionTableColumns() {
     return {QV_OPEN_POSITION_LAYOUT(QV_COLUMN_DEF) ColumnDef::text("isNewOpenPosition", 1)};
@@ -64,40 +30,60 @@ FieldValue refNumKey(std::string_view reference) {
     return FieldValue(cleanText(reference));
 }
 
-TradingTables::TradingTables(QObject* parent)
-    : QObject(parent),
-      m_activeTrades(makeIndexedTable(TradingList::ActiveTrades)),
-      m_inactiveTrades(makeIndexedTable(TradingList::InactiveTrades)),
-      m_activeOrders(makeIndexedTable(TradingList::ActiveOrders)),
-      m_inactiveOrders(makeIndexedTable(TradingList::InactiveOrders)),
-      m_openPositions(makeIndexedTable(TradingList::OpenPositions)) {}
+TradingTables::TradingTables(QObject* parent) : QObject(parent), m_openPositions(makePositionTable()) {}
 
-RecordTable& TradingTables::table(TradingList list) {
+TradeList& TradingTables::tradeList(TradingList list) {
     switch (list) {
         case TradingList::ActiveTrades:
             return m_activeTrades;
         case TradingList::InactiveTrades:
             return m_inactiveTrades;
+        default:
+            throw std::invalid_argument("not a trade list");
+    }
+}
+
+OrderList& TradingTables::orderList(TradingList list) {
+    switch (list) {
         case TradingList::ActiveOrders:
             return m_activeOrders;
         case TradingList::InactiveOrders:
             return m_inactiveOrders;
-        case TradingList::OpenPositions:
-            return m_openPositions;
+        default:
+            throw std::invalid_argument("not an order list");
     }
-    throw TableError("unknown trading table");
+}
+
+const TradeList& TradingTables::trades(TradingList list) const {
+    return const_cast<TradingTables*>(this)->tradeList(list);
+}
+
+const OrderList& TradingTables::orders(TradingList list) const {
+    return const_cast<TradingTables*>(this)->orderList(list);
 }
 
 void TradingTables::recreateAll() {
-    // The order of creation is the order the tables were always made in.
-    for (TradingList list :
-         {TradingList::ActiveTrades, TradingList::InactiveTrades, TradingList::ActiveOrders,
-          TradingList::OpenPositions, TradingList::InactiveOrders})
-        table(list) = makeIndexedTable(list);
+    m_activeTrades.clear();
+    m_inactiveTrades.clear();
+    m_activeOrders.clear();
+    m_openPositions = makePositionTable();
+    m_inactiveOrders.clear();
 }
 
 void TradingTables::clean(ErrorReporter& errors, TradingList list) {
-    Global::G_CleanRS(errors, table(list));
+    switch (list) {
+        case TradingList::ActiveTrades:
+        case TradingList::InactiveTrades:
+            tradeList(list).clear();
+            break;
+        case TradingList::ActiveOrders:
+        case TradingList::InactiveOrders:
+            orderList(list).clear();
+            break;
+        case TradingList::OpenPositions:
+            Global::G_CleanRS(errors, m_openPositions);
+            break;
+    }
     emit tableEmptied(list);
 }
 
@@ -117,24 +103,36 @@ void TradingTables::cleanAll(ErrorReporter& errors) {
 
 void TradingTables::addOrder(ErrorReporter& errors, const CSTOrderRecord& record, TradingList list,
                              RecordOrigin origin) {
-    if (CAction::Act_Add_OrderToRS(errors, record, table(list)))
-        emit orderAdded(list, record, origin);
+    OrderList& rows = orderList(list);
+    if (!CAction::Act_Add_OrderToRS(errors, record, rows))
+        return;
+    emit rowAppended(list, static_cast<int>(rows.size() - 1));
+    emit orderAdded(list, record, origin);
 }
 
 void TradingTables::addTrade(ErrorReporter& errors, const CSTTradeRecord& record, TradingList list,
                              RecordOrigin origin) {
-    if (CAction::Act_Add_TradeToRS(errors, record, table(list)))
-        emit tradeAdded(list, record, origin);
+    TradeList& rows = tradeList(list);
+    if (!CAction::Act_Add_TradeToRS(errors, record, rows))
+        return;
+    emit rowAppended(list, static_cast<int>(rows.size() - 1));
+    emit tradeAdded(list, record, origin);
 }
 
 void TradingTables::updateOrderStatus(ErrorReporter& errors, const CSTOrderRecord& update) {
-    if (CAction::Act_UpdateStatus_Order(errors, update, m_activeOrders))
-        emit orderStatusChanged(update.OrderNum(), text(update.OrderStatus()));
+    const std::optional<size_t> row = CAction::Act_UpdateStatus_Order(errors, update, m_activeOrders);
+    if (!row)
+        return;
+    emit rowChanged(TradingList::ActiveOrders, static_cast<int>(*row));
+    emit orderStatusChanged(update.OrderNum(), text(update.OrderStatus()));
 }
 
 void TradingTables::updateTradeStatus(ErrorReporter& errors, const CSTTradeRecord& update) {
-    if (CAction::Act_UpdateStatus_Trade(errors, update, m_activeTrades))
-        emit tradeStatusChanged(update.TradeNum(), text(update.TradeStatus()), update.ExecutedLots());
+    const std::optional<size_t> row = CAction::Act_UpdateStatus_Trade(errors, update, m_activeTrades);
+    if (!row)
+        return;
+    emit rowChanged(TradingList::ActiveTrades, static_cast<int>(*row));
+    emit tradeStatusChanged(update.TradeNum(), text(update.TradeStatus()), update.ExecutedLots());
 }
 
 void TradingTables::addPosition(ErrorReporter& errors, const COpenPosition& record, RecordOrigin origin) {
@@ -169,18 +167,16 @@ namespace CAction {
 
 using qv::FieldValue;
 
-// A row holds every field of its record, in column order, and the session's new-row flag.
+bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::TradeList& table) {
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] { table.append(r); });
+}
+
+bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::OrderList& table) {
+    return errors.guard(qv::ErrorScope::ofCAction(), [&] { table.append(r); });
+}
+
+// A position row holds every field of its record, in column order, and the session's new-row flag.
 #define QV_CELL(Name, Column, Kind, Offset, Width) qv::record::cellOf(qv::WireKind::Kind, r.Name()),
-
-bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(),
-                        [&] { table.appendRow({QV_TRADE_LAYOUT(QV_CELL) FieldValue("Y")}); });
-}
-
-bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& r, qv::RecordTable& table) {
-    return errors.guard(qv::ErrorScope::ofCAction(),
-                        [&] { table.appendRow({QV_ORDER_LAYOUT(QV_CELL) FieldValue("Y")}); });
-}
 
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& r, qv::RecordTable& table) {
     return errors.guard(qv::ErrorScope::ofCAction(),
@@ -189,34 +185,29 @@ bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& 
 
 #undef QV_CELL
 
-namespace {
+std::optional<size_t> Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update,
+                                             qv::OrderList& table) {
+    std::optional<size_t> row;
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
+        row = table.indexOf(update.OrderNum());
+        if (row)
+            table.modify(*row, [&](CSTOrderRecord& order) { order.setOrderStatus(update.OrderStatus()); });
+    });
+    return row;
+}
 
-// Rewrites the status of the first row holding the number (the table's key), if any. A fault is
-// reported as the caller's.
-bool rewriteStatus(qv::ErrorReporter& errors, qv::RecordTable& table, int32_t number, int statusColumn,
-                   std::string_view rawStatus, qv::SourceLocation caller = qv::SourceLocation::current()) {
-    bool found = false;
-    const auto rewrite = [&] {
-        const std::optional<size_t> slot = table.findKey(FieldValue(int64_t{number}));
-        if (!slot)
+std::optional<size_t> Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update,
+                                             qv::TradeList& table) {
+    std::optional<size_t> row;
+    errors.guard(qv::ErrorScope::ofCAction(), [&] {
+        row = table.indexOf(update.TradeNum());
+        if (!row)
             return;
-        table.setValueOfSlot(*slot, statusColumn, FieldValue(rawStatus));
-        found = true;
-    };
-    const bool ok = errors.guard(qv::ErrorScope::ofCAction(), rewrite, caller);
-    return ok && found;
-}
-
-}  // namespace
-
-bool Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, table, update.OrderNum(), qv::col(qv::OrderField::OrderStatus),
-                         update.OrderStatus());
-}
-
-bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update, qv::RecordTable& table) {
-    return rewriteStatus(errors, table, update.TradeNum(), qv::col(qv::TradeField::TradeStatus),
-                         update.TradeStatus());
+        // Only the status is kept: the executed lots of the update are shown by the list, while
+        // the row keeps those it was listed with.
+        table.modify(*row, [&](CSTTradeRecord& trade) { trade.setTradeStatus(update.TradeStatus()); });
+    });
+    return row;
 }
 
 bool Act_RemoveOpenPos_ViewAllOpenPos(qv::ErrorReporter& errors, std::string_view reference,

@@ -1,15 +1,18 @@
 // The owner of the five trading tables (active and inactive trades and orders, open positions) and
-// the operations that change them. The message handlers call these operations; the list windows,
-// the deal and liquidation windows read the tables and subscribe to the announcements below to
-// update their grids row by row and to show notices.
+// the operations that change them. The message handlers call these operations; the list models,
+// the notices, the deal and liquidation windows read the tables and subscribe to the announcements
+// below. The trade and order tables are typed lists of their records (RecordList); the open
+// positions are still a RecordTable.
 #pragma once
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/record_table.h"
+#include "trading/record_list.h"
 #include "trading/trading_records.h"
 
 namespace qv {
@@ -22,43 +25,45 @@ enum class TradingList { ActiveTrades, InactiveTrades, ActiveOrders, InactiveOrd
 // is new in the session (510, 515, 584).
 enum class RecordOrigin { List, New };
 
-// The columns of the trading tables: one per declared record field, named as its column, in layout
-// order, then the table's own flag of a row added in this session. A column's number is its
+// The columns of the open position table: one per declared record field, named as its column, in
+// layout order, then the table's own flag of a row added in this session. A column's number is its
 // enumerator, so readers need no look-up by name.
-enum class OrderField { QV_ORDER_LAYOUT(QV_TABLE_COLUMN) isNewOrder };
-enum class TradeField { QV_TRADE_LAYOUT(QV_TABLE_COLUMN) IsNewTrade };
 enum class PositionField { QV_OPEN_POSITION_LAYOUT(QV_TABLE_COLUMN) isNewOpenPosition };
 
-constexpr int col(OrderField field) {
-    return static_cast<int>(field);
-}
-constexpr int col(TradeField field) {
-    return static_cast<int>(field);
-}
 constexpr int col(PositionField field) {
     return static_cast<int>(field);
 }
 
-std::vector<ColumnDef> tradeTableColumns();
-std::vector<ColumnDef> orderTableColumns();
 std::vector<ColumnDef> openPositionTableColumns();
+
+// The trade and order tables: the records as they came, found by their number.
+inline int32_t orderNumberOf(const CSTOrderRecord& record) {
+    return record.OrderNum();
+}
+inline int32_t tradeNumberOf(const CSTTradeRecord& record) {
+    return record.TradeNum();
+}
+using OrderList = RecordList<CSTOrderRecord, int32_t, &orderNumberOf>;
+using TradeList = RecordList<CSTTradeRecord, int32_t, &tradeNumberOf>;
 
 class TradingTables : public QObject {
     Q_OBJECT
 public:
     explicit TradingTables(QObject* parent = nullptr);
 
-    RecordTable& ActiveTradeTable() { return m_activeTrades; }
-    RecordTable& InactiveTradeTable() { return m_inactiveTrades; }
-    RecordTable& ActiveOrderTable() { return m_activeOrders; }
-    RecordTable& InactiveOrderTable() { return m_inactiveOrders; }
+    const TradeList& ActiveTradeTable() const { return m_activeTrades; }
+    const TradeList& InactiveTradeTable() const { return m_inactiveTrades; }
+    const OrderList& ActiveOrderTable() const { return m_activeOrders; }
+    const OrderList& InactiveOrderTable() const { return m_inactiveOrders; }
     RecordTable& OpenPositionTable() { return m_openPositions; }
-    RecordTable& table(TradingList list);
+    // The trade list or order list behind a list; throws std::invalid_argument for another list.
+    const TradeList& trades(TradingList list) const;
+    const OrderList& orders(TradingList list) const;
 
     // Replaces every table with a new, empty one of its columns (start-up).
     void recreateAll();
 
-    // G_CleanRS on one table, then tableEmptied.
+    // Empties one table, then tableEmptied.
     void clean(ErrorReporter& errors, TradingList list);
     // The reconnect clean-up after an established session: the active tables and the positions.
     void cleanActive(ErrorReporter& errors);
@@ -81,6 +86,11 @@ public:
 signals:
     // Before a new trade (515) is decoded: the open position window comes forward.
     void newTradeArriving();
+    // A row was appended to a trade or order table, at place `index`; announced before the
+    // record-level announcement below.
+    void rowAppended(qv::TradingList list, int index);
+    // A row of a trade or order table was rewritten in place (a status update).
+    void rowChanged(qv::TradingList list, int index);
     void tradeAdded(qv::TradingList list, const CSTTradeRecord& record, qv::RecordOrigin origin);
     void orderAdded(qv::TradingList list, const CSTOrderRecord& record, qv::RecordOrigin origin);
     // Only when the active row was found and rewritten. rawStatus is the 20 raw characters.
@@ -96,10 +106,13 @@ signals:
     void floatingPLRecalculated();
 
 private:
-    RecordTable m_activeTrades;
-    RecordTable m_inactiveTrades;
-    RecordTable m_activeOrders;
-    RecordTable m_inactiveOrders;
+    TradeList& tradeList(TradingList list);
+    OrderList& orderList(TradingList list);
+
+    TradeList m_activeTrades;
+    TradeList m_inactiveTrades;
+    OrderList m_activeOrders;
+    OrderList m_inactiveOrders;
     RecordTable m_openPositions;
 };
 
@@ -111,17 +124,24 @@ FieldValue refNumKey(std::string_view reference);
 
 namespace CAction {
 
-// Append one row filled from the record, the new-row marker set to "Y", and commit. A failure shows
-// the standard box naming the routine; the row is then lost. Returns whether the row was added.
-bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& record, qv::RecordTable& table);
-bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& record, qv::RecordTable& table);
+// Append the record to its table. A failure shows the standard box naming the routine; the row is
+// then lost. Returns whether the row was added (it is then the table's last).
+bool Act_Add_TradeToRS(qv::ErrorReporter& errors, const CSTTradeRecord& record, qv::TradeList& table);
+bool Act_Add_OrderToRS(qv::ErrorReporter& errors, const CSTOrderRecord& record, qv::OrderList& table);
+
+// The table side of a status update: the first row with the record's number gets the raw status;
+// nothing else changes (a trade keeps its executed lots). Returns the rewritten
+// row's place, or nothing when no row holds the number.
+std::optional<size_t> Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update,
+                                             qv::OrderList& table);
+std::optional<size_t> Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update,
+                                             qv::TradeList& table);
+
+// Append one position row filled from the record, the new-row marker set to "Y", and commit. A
+// failure shows the standard box naming the routine; the row is then lost. Returns whether the row
+// was added.
 bool Act_Add_ViewAllOpenPosToRS(qv::ErrorReporter& errors, const COpenPosition& record,
                                 qv::RecordTable& table);
-
-// The table side of a status update: the active row with the record's number gets the raw status;
-// nothing else changes and the filter is empty afterwards. Returns whether a row was rewritten.
-bool Act_UpdateStatus_Order(qv::ErrorReporter& errors, const CSTOrderRecord& update, qv::RecordTable& table);
-bool Act_UpdateStatus_Trade(qv::ErrorReporter& errors, const CSTTradeRecord& update, qv::RecordTable& table);
 
 // The table side of a position's removal: deletes the one row whose RefNum equals the reference
 // (NULs as blanks, trimmed). Returns whether a row was deleted.

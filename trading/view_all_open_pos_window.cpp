@@ -37,9 +37,12 @@ void showPL(qv::GridModel& cells, int row, std::string_view text) {
 }  // namespace
 
 frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidget* parent)
-    : ListWindow(context, QStringLiteral("frmViewAllOpenPos"), QStringLiteral("gridViewAllOpenPos"), parent),
+    : ListWindow(context, QStringLiteral("frmViewAllOpenPos"), QStringLiteral("gridViewAllOpenPos"),
+                 new qv::Grid(), parent),
+      m_cells(static_cast<qv::Grid*>(m_grid)),
       m_rates(context.errors, context.contracts) {
-    m_grid->setCols(PositionCol::Count);
+    m_cells->setRows(2);
+    m_cells->setCols(PositionCol::Count);
     setGridTop(m_btnClose->height());
     setResizeRule(750);
     qv::TradingTables& tables = m_ctx.tables;
@@ -63,15 +66,15 @@ frmViewAllOpenPos::frmViewAllOpenPos(const qv::ListWindowContext& context, QWidg
         frame->show();
         frame->raise();
     });
-    connect(m_grid, &qv::Grid::gridClicked, this,
+    connect(m_cells, &qv::Grid::gridClicked, this,
             [this](int row, int col) { gridViewAllOpenPos_Click(row, col); });
-    connect(m_grid, &qv::Grid::gridDoubleClicked, this,
+    connect(m_cells, &qv::Grid::gridDoubleClicked, this,
             [this](int row, int col) { gridViewAllOpenPos_DblClick(row, col); });
 }
 
 void frmViewAllOpenPos::Form_Load() {
     m_ctx.errors.guard(ErrorScope::ofForm(formName()), [&] {
-        CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
+        CAction::Act_ClearGrid_All(m_ctx.errors, *m_cells);
         resetIndex();
         Act_Init_ViewAllOpenPos();
         m_loaded = true;
@@ -82,7 +85,7 @@ void frmViewAllOpenPos::Form_Load() {
 
 void frmViewAllOpenPos::Act_InitTypeOneEnd_ReConnect() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
-        CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
+        CAction::Act_ClearGrid_All(m_ctx.errors, *m_cells);
         resetIndex();
         m_rates.reset();
         Act_LoadAllOpenPosToGrid_ViewAllOpenPos();
@@ -90,7 +93,7 @@ void frmViewAllOpenPos::Act_InitTypeOneEnd_ReConnect() {
 }
 
 void frmViewAllOpenPos::setGridEnabled(bool enabled) {
-    m_grid->setEnabled(enabled);
+    m_cells->setEnabled(enabled);
 }
 
 void frmViewAllOpenPos::resetIndex() {
@@ -108,11 +111,11 @@ void frmViewAllOpenPos::Act_Init_ViewAllOpenPos() {
         setColumnWidths({1980, 1360, 1400, 1100, 1000, 1000, 900, 1200, 1800, 1200, 1200});
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G109")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
-        initHeader(QStringLiteral("E034, E035, E036, T002, T003, T004, T005, E037, E038, T010, T011")
+        initHeader(*m_cells, QStringLiteral("E034, E035, E036, T002, T003, T004, T005, E037, E038, T010, T011")
                        .split(QLatin1Char(',')));
         m_FieldColumn.clear();
-        for (int col = 0; col < m_grid->cols(); ++col) {
-            const QString word = m_grid->text(0, col);
+        for (int col = 0; col < m_cells->cols(); ++col) {
+            const QString word = m_cells->text(0, col);
             if (!m_FieldColumn.contains(word))
                 m_FieldColumn.insert(word, col);
         }
@@ -123,21 +126,21 @@ void frmViewAllOpenPos::writeRow(int row, const COpenPosition& p, bool loading) 
     using namespace qv::listcell;
     const qv::WordDict& w = m_ctx.words;
     const Qt::Alignment pictureAlignment = loading ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
-    m_grid->setText(row, PositionCol::CloseByOrder, w.G_ReturnWords(QStringLiteral("E194")));
-    m_grid->setPicture(row, PositionCol::CloseByOrder, m_ctx.buttons.image(kCloseByOrderImage));
-    m_grid->setPictureAlignment(row, PositionCol::CloseByOrder, pictureAlignment);
-    m_grid->setText(row, PositionCol::CloseByDeal, w.G_ReturnWords(QStringLiteral("E195")));
-    m_grid->setPicture(row, PositionCol::CloseByDeal, m_ctx.buttons.image(kCloseByDealImage));
-    m_grid->setPictureAlignment(row, PositionCol::CloseByDeal, pictureAlignment);
-    m_grid->setText(row, PositionCol::RefNum, stored(p.ReferenceID()));
-    m_grid->setText(row, PositionCol::Contract, stored(p.ContractFx()));
-    m_grid->setText(row, isBuy(p.BuySellCode()) ? PositionCol::BuyRate : PositionCol::SellRate,
+    m_cells->setText(row, PositionCol::CloseByOrder, w.G_ReturnWords(QStringLiteral("E194")));
+    m_cells->setPicture(row, PositionCol::CloseByOrder, m_ctx.buttons.image(kCloseByOrderImage));
+    m_cells->setPictureAlignment(row, PositionCol::CloseByOrder, pictureAlignment);
+    m_cells->setText(row, PositionCol::CloseByDeal, w.G_ReturnWords(QStringLiteral("E195")));
+    m_cells->setPicture(row, PositionCol::CloseByDeal, m_ctx.buttons.image(kCloseByDealImage));
+    m_cells->setPictureAlignment(row, PositionCol::CloseByDeal, pictureAlignment);
+    m_cells->setText(row, PositionCol::RefNum, stored(p.ReferenceID()));
+    m_cells->setText(row, PositionCol::Contract, stored(p.ContractFx()));
+    m_cells->setText(row, isBuy(p.BuySellCode()) ? PositionCol::BuyRate : PositionCol::SellRate,
                     m_rates.format(p.ContractFx(), p.Rate()));
-    m_grid->setText(row, PositionCol::Lots, qv::lotsText(p.Lots()));
-    m_grid->setText(row, PositionCol::CurrentRate, m_rates.format(p.ContractFx(), p.CurrentRate()));
-    showPL(m_grid->cells(), row, qv::amountText(p.FloatingPL()).toStdString());
-    m_grid->setText(row, PositionCol::TradeDate, qv::dateText(p.TradeDate()));
-    m_grid->setText(row, PositionCol::ValueDate, qv::dateText(p.ValueDate()));
+    m_cells->setText(row, PositionCol::Lots, qv::lotsText(p.Lots()));
+    m_cells->setText(row, PositionCol::CurrentRate, m_rates.format(p.ContractFx(), p.CurrentRate()));
+    showPL(m_cells->cells(), row, qv::amountText(p.FloatingPL()).toStdString());
+    m_cells->setText(row, PositionCol::TradeDate, qv::dateText(p.TradeDate()));
+    m_cells->setText(row, PositionCol::ValueDate, qv::dateText(p.ValueDate()));
 }
 
 // The index takes a row inserted at row 1, with what the window knows of it.
@@ -165,7 +168,7 @@ void frmViewAllOpenPos::addTopRow(const COpenPosition& p, bool loading) {
     row.info.rateDecimals = m_rates.decimals(p.ContractFx());
     row.shown = {p.CurrentRate(), p.FloatingPL(), false};
 
-    m_grid->insertRow(1);
+    m_cells->insertRow(1);
     const RowIndex::Seq seq = appendIndexTop(std::move(row));
     m_unrefreshed.push_back(seq);
     writeRow(1, p, loading);
@@ -175,7 +178,7 @@ void frmViewAllOpenPos::addTopRow(const COpenPosition& p, bool loading) {
 
 void frmViewAllOpenPos::Act_LoadAllOpenPosToGrid_ViewAllOpenPos() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
-        qv::RedrawPause pause(*m_grid);
+        qv::RedrawPause pause(*m_cells);
         const qv::RecordTable& table = m_ctx.tables.OpenPositionTable();
         const int refCol = qv::col(qv::PositionField::RefNum);
         const int contractCol = qv::col(qv::PositionField::ContractFx);
@@ -215,8 +218,8 @@ void frmViewAllOpenPos::Act_RemoveOpenPos_ViewAllOpenPos(const std::string& refe
         const int row = m_rows.removeTop(key);
         if (isDataRow(row))
             m_seqOfRow.erase(m_seqOfRow.begin() + (row - 1));
-        if (row > 0 && row < m_grid->rows() - 1)
-            m_grid->removeRow(row);
+        if (row > 0 && row < m_cells->rows() - 1)
+            m_cells->removeRow(row);
         // A position that has left the list is no longer ticked.
         if (!m_rows.seqsOf(key))
             m_ticked.erase(key);
@@ -239,13 +242,13 @@ void frmViewAllOpenPos::DisplayOpenPositions() {
 bool frmViewAllOpenPos::refreshRows() {
     qv::RecordTable& positions = m_ctx.tables.OpenPositionTable();
     const size_t count = positions.recordCount();
-    if (static_cast<size_t>(m_grid->rows()) != count + 2 || static_cast<size_t>(m_rows.size()) != count)
+    if (static_cast<size_t>(m_cells->rows()) != count + 2 || static_cast<size_t>(m_rows.size()) != count)
         return false;
     const int tableRef = qv::col(qv::PositionField::RefNum);
     const int tableRate = qv::col(qv::PositionField::CurrentRate);
     const int tablePL = qv::col(qv::PositionField::FloatingPL);
-    qv::GridModel& cells = m_grid->cells();
-    qv::RedrawPause pause(*m_grid);
+    qv::GridModel& cells = m_cells->cells();
+    qv::RedrawPause pause(*m_cells);
 
     qv::PositionFigureText text;
     if (positions.filter() != m_byPositionFilter || positions.sort() != m_byPositionSort) {
@@ -290,8 +293,8 @@ void frmViewAllOpenPos::showReformatted(int row, const RowInfo& info, ShownFigur
                                         qv::PositionFigureText& text) {
     if (info.blank || shown.refreshed)
         return;
-    m_grid->cells().setTextLatin1(row, PositionCol::CurrentRate, text.rate(shown.rate, info.rateDecimals));
-    showPL(m_grid->cells(), row, text.amount(shown.pl));
+    m_cells->cells().setTextLatin1(row, PositionCol::CurrentRate, text.rate(shown.rate, info.rateDecimals));
+    showPL(m_cells->cells(), row, text.amount(shown.pl));
     // What the cells show now is rounded: the next refresh writes them whatever the figures are.
     shown = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN(), true};
 }
@@ -332,8 +335,8 @@ void frmViewAllOpenPos::refreshWholeGrid() {
         rows.push_back(std::move(blank));
     }
 
-    qv::RedrawPause pause(*m_grid);
-    qv::GridModel& cells = m_grid->cells();
+    qv::RedrawPause pause(*m_cells);
+    qv::GridModel& cells = m_cells->cells();
     qv::PositionFigureText text;
     cells.setRows(static_cast<int>(count) + 1);
     for (int row = 1; row <= static_cast<int>(count); ++row) {
@@ -375,8 +378,8 @@ int frmViewAllOpenPos::tickCount() const {
 }
 
 void frmViewAllOpenPos::showTick(int row, bool on) {
-    m_grid->setPicture(row, PositionCol::RefNum, on ? m_tick : QPixmap());
-    m_grid->setPictureAlignment(row, PositionCol::RefNum, Qt::AlignRight | Qt::AlignVCenter);
+    m_cells->setPicture(row, PositionCol::RefNum, on ? m_tick : QPixmap());
+    m_cells->setPictureAlignment(row, PositionCol::RefNum, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // Ticks or unticks a position: every row of its reference shows it.

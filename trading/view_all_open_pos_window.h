@@ -58,7 +58,7 @@ public:
     // The grid is off while the connection is being re-established.
     void setGridEnabled(bool enabled);
 
-    qv::Grid* gridViewAllOpenPos() const { return grid(); }
+    qv::Grid* gridViewAllOpenPos() const { return m_cells; }
     // m_FieldColumn: header word to column number, the first column with a word winning. Kept for
     // those who look columns up by their header; the window itself uses PositionCol.
     const QHash<QString, int>& fieldColumn() const { return m_FieldColumn; }
@@ -93,6 +93,7 @@ signals:
     void tickedPositionDoubleClicked(int row, int col, const QStringList& tickedReferences);
 
 private:
+    qv::Grid* m_cells;  // the window's grid, kept cell by cell
     using RowIndex = qv::GridRowIndex<std::string, qv::TextKeyHash>;
 
     // What the window knows of one grid row: the position it shows...

@@ -1,8 +1,9 @@
 // frmViewInactiveOrders, the inactive orders window: the user picks a date range and asks the
-// server for the orders of it (request 1440); the grid is drawn from InactiveOrderTable when the
-// server's list is complete. The main window creates it when the initial load completes.
+// server for the orders of it (request 1440); its model shows InactiveOrderTable as it was when the
+// server's list was complete.
 #pragma once
 
+#include "trading/list_models.h"
 #include "trading/list_window_common.h"
 
 class frmViewInactiveOrders : public qv::ListWindow {
@@ -20,7 +21,8 @@ public:
     // starts empty, its reference rate column hidden and column 1 headed "Contract".
     void Form_Load();
 
-    qv::Grid* gridViewInactiveOrders() const { return grid(); }
+    qv::GridView* gridViewInactiveOrders() const { return grid(); }
+    const qv::OrderListModel& model() const { return *m_model; }
     QDateTimeEdit* DTStartDate() const { return m_search.DTStartDate; }
     QDateTimeEdit* DTEndDate() const { return m_search.DTEndDate; }
     QPushButton* btnSearch() const { return m_search.btnSearch; }
@@ -29,7 +31,8 @@ public:
     void setSearchEnabled(bool enabled);
 
     void Act_Init_ViewInactiveOrders();
-    // The list of a search is complete (1453): the grid emptied and drawn from InactiveOrderTable.
+    // The list shown again from InactiveOrderTable (the model does so by itself when a search's
+    // list is complete, 1453).
     void Act_LoadOrderToGrid_ViewInactiveOrders();
 
     // Request 1440 with the two dates, whichever comes first.
@@ -39,5 +42,5 @@ private:
     void layoutExtra(int width) override;
 
     qv::SearchFrame m_search;
-    qv::ContractRateFormat m_rates;
+    qv::OrderListModel* m_model;
 };

@@ -23,20 +23,16 @@ const QString kErrorFormName = QStringLiteral("frmInactiveTrade");
 
 frmViewInactiveTraders::frmViewInactiveTraders(const qv::ListWindowContext& context, QWidget* parent)
     : ListWindow(context, QStringLiteral("frmViewInactiveTraders"), QStringLiteral("gridViewInactiveTraders"),
-                 parent),
+                 new qv::GridView(), parent),
       m_search(this, QStringLiteral("lblEndDate"), true),
-      m_rates(context.errors, context.contracts) {
-    m_grid->setCols(qv::TradeCol::Count);
+      m_model(new qv::TradeListModel(context.tables, qv::TradingList::InactiveTrades,
+                                     qv::TradingListModel::Follow::CompleteLists, qv::tradeColumns(),
+                                     context.words, context.errors, context.contracts, context.codePage, this)) {
+    m_grid->setGridModel(m_model);
     m_search.frame->move(0, m_btnClose->height());
     setGridTop(m_btnClose->height() + m_search.height());
     setResizeRule(1350, 7851, 7860);
     connect(m_search.btnSearch, &QPushButton::clicked, this, [this] { btnSearch_Click(); });
-    connect(&m_ctx.tables, &qv::TradingTables::inactiveListComplete, this, [this](qv::TradingList list) {
-        if (list == qv::TradingList::InactiveTrades && m_loaded) {
-            CAction::Act_ClearGrid_All(m_ctx.errors, *m_grid);
-            Act_LoadTradeToGrid_ViewInactiveTraders();
-        }
-    });
 }
 
 void frmViewInactiveTraders::Form_Load() {
@@ -55,20 +51,15 @@ void frmViewInactiveTraders::setSearchEnabled(bool enabled) {
 
 void frmViewInactiveTraders::Act_Init_ViewInactiveTraders() {
     m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
-        setColumnWidths({1300, 1000, 800, 800, 800, 1000, 1800, 1200, 1500, 1200, 1200, 1400});
+        setColumnWidths(qv::columnWidths(qv::tradeColumns(), false));
         setWindowTitle(m_ctx.words.G_ReturnWords(QStringLiteral("G106")));
         m_btnClose->setText(m_ctx.words.G_ReturnWords(QStringLiteral("A045")));
         m_search.setTexts(m_ctx.words);
-        initHeader(QStringLiteral("T001, T002, T003, T004, T005, T006, T007, T008, T009, T010, T011, T012")
-                       .split(QLatin1Char(',')));
     });
 }
 
 void frmViewInactiveTraders::Act_LoadTradeToGrid_ViewInactiveTraders() {
-    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] {
-        m_rates.reset();
-        qv::loadTradeTable(*m_grid, m_ctx.tables.InactiveTradeTable(), m_rates, m_ctx.words, nullptr);
-    });
+    m_ctx.errors.guard(ErrorScope::ofCAction(), [&] { m_model->reload(); });
 }
 
 void frmViewInactiveTraders::btnSearch_Click() {

@@ -1,8 +1,9 @@
 // frmViewInactiveTraders, the inactive trades window: the user picks a date range and asks the
-// server for the trades of it (request 1460); the grid is drawn from InactiveTradeTable when the
-// server's list is complete. The main window creates it when the initial load completes.
+// server for the trades of it (request 1460); its model shows InactiveTradeTable as it was when the
+// server's list was complete.
 #pragma once
 
+#include "trading/list_models.h"
 #include "trading/list_window_common.h"
 
 class frmViewInactiveTraders : public qv::ListWindow {
@@ -18,7 +19,8 @@ public:
     // Headers, widths, texts, the date range and placement; the grid starts empty.
     void Form_Load();
 
-    qv::Grid* gridViewInactiveTraders() const { return grid(); }
+    qv::GridView* gridViewInactiveTraders() const { return grid(); }
+    const qv::TradeListModel& model() const { return *m_model; }
     QDateTimeEdit* DTStartDate() const { return m_search.DTStartDate; }
     QDateTimeEdit* DTEndDate() const { return m_search.DTEndDate; }
     QPushButton* btnSearch() const { return m_search.btnSearch; }
@@ -28,7 +30,8 @@ public:
     void setSearchEnabled(bool enabled);
 
     void Act_Init_ViewInactiveTraders();
-    // The list of a search is complete (1473): the grid emptied and drawn from InactiveTradeTable.
+    // The list shown again from InactiveTradeTable (the model does so by itself when a search's
+    // list is complete, 1473).
     void Act_LoadTradeToGrid_ViewInactiveTraders();
 
     // A start later than the end shows word "M170" and sends nothing; otherwise request 1460.
@@ -38,5 +41,5 @@ private:
     void layoutExtra(int width) override;
 
     qv::SearchFrame m_search;
-    qv::ContractRateFormat m_rates;
+    qv::TradeListModel* m_model;
 };

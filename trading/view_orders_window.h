@@ -1,22 +1,21 @@
-// frmViewOrders, the active orders window, and the order rows it shares with the inactive orders
-// window. The main window creates it when the initial load completes and shows it from its menu; it
-// follows ActiveOrderTable through the trading tables' announcements, one grid row at a time. A
-// double click on a row is announced for the cancellation.
+// frmViewOrders, the active orders window, and the order list's columns, which it shares with the
+// inactive orders window. The window shows ActiveOrderTable through its model (OrderListModel):
+// whenever it is opened it shows the table as it is, and it follows the table row by row. A double
+// click on a row hands that row's order to the cancellation.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <span>
 
+#include "trading/list_models.h"
 #include "trading/list_window_common.h"
 
 class CSTOrderRecord;
 
 namespace qv {
 
-class RecordTable;
-
-// The columns of the active order grid. The inactive grid has no ClosePosition column: its
+// The columns of the active order list. The inactive list has no ClosePosition column: its
 // columns from ReferenceRate on stand one to the left.
 namespace OrderCol {
 enum : int {
@@ -44,41 +43,9 @@ enum : int {
 };
 }
 
-// What an order grid row shows, taken from a table row or from a record.
-struct OrderRowData {
-    int64_t orderNum = 0;
-    std::string_view contract;
-    std::string_view side;
-    double lots = 0;
-    double rate = 0;
-    double orderDate = 0;
-    std::string_view status;
-    std::string_view lock;
-    std::string_view expiryMode;
-    std::optional<double> expiryDate;
-    std::string_view orderType;
-    double referenceRate = 0;
-    std::string_view acceptedBy;
-    std::optional<double> priceHitDate;
-    std::string_view creator;
-    std::optional<double> executionRate;
-    double lastModifiedDate = 0;
-    std::string_view lastModifiedBy;
-    std::string_view closePosition;
-    std::optional<int64_t> ocoOrderNum;
-
-    static OrderRowData fromRecord(const CSTOrderRecord& record);
-    static OrderRowData fromTable(const RecordTable& table, size_t position);
-};
-
-// Fills grid row `row` from an order; withClosePosition selects the active layout (20 columns)
-// over the inactive one (19).
-void writeOrderRow(Grid& grid, int row, const OrderRowData& order, bool withClosePosition,
-                   ContractRateFormat& rates, const ListWindowContext& context);
-
-// One row per visible row of the table, in table order, each inserted at row 1, redraw off meanwhile.
-void loadOrderTable(Grid& grid, const RecordTable& table, bool withClosePosition, ContractRateFormat& rates,
-                    const ListWindowContext& context, GridRowIndex<int64_t>* index);
+// The order list, declared once: caption key, widths on the active and inactive windows (0: not on
+// the inactive window), text.
+std::span<const ListColumn<CSTOrderRecord>> orderColumns();
 
 }  // namespace qv
 
@@ -93,30 +60,28 @@ public:
 
     explicit frmViewOrders(const qv::ListWindowContext& context, QWidget* parent = nullptr);
 
-    // Empties the grid, sets headers and widths, loads ActiveOrderTable, hides the reference rate
-    // column and places the window. From then on new orders and status changes reach the grid.
+    // Sets the widths, caption and button text, hides the reference rate column and places the
+    // window; the grid shows the table.
     void Form_Load();
-    // This window's part of the end of a reconnect: the grid emptied and loaded again from
-    // ActiveOrderTable.
+    // This window's part of the end of a reconnect: the list shown again from ActiveOrderTable.
     void Act_InitTypeOneEnd_ReConnect();
 
-    qv::Grid* gridViewOrders() const { return grid(); }
+    qv::GridView* gridViewOrders() const { return grid(); }
+    const qv::OrderListModel& model() const { return *m_model; }
+    // The order number shown on grid row `row` (1 is the top data row); none for the header, the
+    // blank bottom row or outside the list.
+    std::optional<int32_t> orderNumberAt(int row) const;
 
     void Act_Init_ViewOrders();
     void Act_LoadOrderToGrid_ViewOrders();
-    // Message 510 after the row was added to ActiveOrderTable: a row at the top, then the notice.
-    void Act_AddOneOrderToGrid_ViewOrders(const CSTOrderRecord& record);
-    // Message 500 after ActiveOrderTable took the status: the status word of the order's upper row,
-    // then the notice; nothing when the grid lacks the order.
-    void Act_UpdateStatus_Order(int32_t orderNum, const std::string& rawStatus);
     // The grid's double click, handed on to the cancellation.
     void gridViewOrders_DblClick(int row, int col);
 
 signals:
-    // A double click on a data row: the cancellation reads the order from that row.
-    void orderDoubleClicked(int row, int col);
+    // A double click on a data row: the row and column clicked, and the order shown there (none
+    // on the blank bottom row).
+    void orderDoubleClicked(int row, int col, std::optional<int32_t> orderNumber);
 
 private:
-    qv::ContractRateFormat m_rates;
-    qv::GridRowIndex<int64_t> m_rows;
+    qv::OrderListModel* m_model;
 };

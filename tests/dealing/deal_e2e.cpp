@@ -40,9 +40,9 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     EXPECT_EQ(bought.contract, QStringLiteral("EURUSD"));
     EXPECT_EQ(bought.side, QStringLiteral("B"));
     EXPECT_EQ(bought.lots, 1);
-    RecordTable& trades = terminal->trading().ActiveTradeTable();
-    EXPECT_EQ(trades.valueAt(0, trades.columnIndex("Rate")).number(), ask);
-    EXPECT_EQ(clean(trades.valueAt(0, trades.columnIndex("isLockTrade")).text()), QStringLiteral("Y"));
+    const TradeList& trades = terminal->trading().ActiveTradeTable();
+    EXPECT_EQ(trades[0].Rate(), ask);
+    EXPECT_EQ(clean(trades[0].isLockTrade()), QStringLiteral("Y"));
     // The windows show them.
     EXPECT_EQ(terminal->openPositions()->gridViewAllOpenPos()->text(1, PositionCol::RefNum).trimmed(),
               bought.ref);
@@ -117,8 +117,7 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
         << server.output().toStdString();
     EXPECT_EQ(positions()[0].side, QStringLiteral("B"));
     EXPECT_EQ(positions()[0].contract, QStringLiteral("USDJPY"));
-    RecordTable& trades = terminal->trading().ActiveTradeTable();
-    EXPECT_EQ(trades.valueAt(0, trades.columnIndex("Rate")).number(), bid);
+    EXPECT_EQ(terminal->trading().ActiveTradeTable()[0].Rate(), bid);
     // Closing the window after a deal on a dealer's price withdraws the quote.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.output().contains(QStringLiteral("quote request on USDJPY withdrawn")); },

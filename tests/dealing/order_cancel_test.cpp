@@ -18,7 +18,7 @@ protected:
     }
     // The grid row that shows an order number.
     int rowOf(int32_t number) {
-        Grid& grid = *activeOrders->gridViewOrders();
+        GridView& grid = *activeOrders->gridViewOrders();
         for (int row = 1; row < grid.rows(); ++row)
             if (grid.text(row, 0) == QString::number(number))
                 return row;
@@ -80,7 +80,6 @@ TEST_F(OrderCancel, CancellableOrdersAskForConfirmationAndOkSendsTheRequest) {
     EXPECT_EQ(sent[0].reason, "Client Cancal");
     settle();
     EXPECT_EQ(confirmWindow.get(), nullptr);
-    EXPECT_TRUE(tables.ActiveOrderTable().filter().empty());
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -115,19 +114,18 @@ TEST_F(OrderCancel, OnlyTheNumberOfAListedOrderActs) {
     doubleClickOrder(500002, OrderCol::Contract);
     EXPECT_EQ(confirmWindow.get(), nullptr);
 
-    Grid& grid = *activeOrders->gridViewOrders();
-    CAction::Act_CancelOrder_frmViewOrders(orders, grid, 0, 0);                // the header row
-    CAction::Act_CancelOrder_frmViewOrders(orders, grid, grid.rows() - 1, 0);  // the blank last row
-    CAction::Act_CancelOrder_frmViewOrders(orders, grid, grid.rows() + 5, 0);  // past the grid
+    // The header, the blank last row and a place past the grid carry no order.
+    const frmViewOrders& list = *activeOrders;
+    const int rows = list.gridViewOrders()->rows();
+    for (int row : {0, rows - 1, rows + 5}) {
+        EXPECT_EQ(list.orderNumberAt(row), std::nullopt) << row;
+        CAction::Act_CancelOrder_frmViewOrders(orders, list.orderNumberAt(row), 0);
+    }
     EXPECT_EQ(confirmWindow.get(), nullptr);
 
-    // An order the table no longer holds, though its row still shows: silently nothing.
-    RecordTable& table = tables.ActiveOrderTable();
-    table.setFilter("OrderNum = 500002");
-    table.moveFirst();
-    table.deleteCurrent();
-    table.clearFilter();
-    doubleClickOrder(500002);
+    // An order the table no longer holds (the reconnect's clean-up emptied it): silently nothing.
+    tables.cleanActive(errors);
+    CAction::Act_CancelOrder_frmViewOrders(orders, 500002, 0);
     EXPECT_EQ(confirmWindow.get(), nullptr);
     EXPECT_FALSE(messages.isShown());
     EXPECT_TRUE(cancelsSent().empty());

@@ -79,29 +79,23 @@ protected:
         return match.captured(2) == QLatin1String("placed");
     }
 
-    size_t orderCount() { return terminal->trading().ActiveOrderTable().recordCount(); }
-    QString orderStatus(size_t i) {
-        RecordTable& t = terminal->trading().ActiveOrderTable();
-        return clean(t.valueAt(i, t.columnIndex("OrderStatus")).text());
-    }
-    int64_t orderNum(size_t i) {
-        RecordTable& t = terminal->trading().ActiveOrderTable();
-        return t.valueAt(i, t.columnIndex("OrderNum")).integer();
-    }
+    size_t orderCount() { return terminal->trading().ActiveOrderTable().size(); }
+    QString orderStatus(size_t i) { return clean(terminal->trading().ActiveOrderTable()[i].OrderStatus()); }
+    int64_t orderNum(size_t i) { return terminal->trading().ActiveOrderTable()[i].OrderNum(); }
 
     // A click and a double click on a cell, as the user gives them.
-    static void doubleClick(Grid& grid, int row, int col) {
+    static void doubleClick(GridView& grid, int row, int col) {
         const QPoint p = grid.visualRect(grid.model()->index(row - 1, col)).center();
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, p);
     }
-    static void click(Grid& grid, int row, int col) {
+    static void click(GridView& grid, int row, int col) {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                           grid.visualRect(grid.model()->index(row - 1, col)).center());
     }
 
     int orderRow(int64_t number) {
-        Grid& grid = *terminal->activeOrders()->gridViewOrders();
+        GridView& grid = *terminal->activeOrders()->gridViewOrders();
         for (int row = 1; row < grid.rows(); ++row)
             if (grid.text(row, OrderCol::OrderNum) == QString::number(number))
                 return row;
@@ -254,11 +248,10 @@ TEST_F(OrderAgainstDemoServer, AnOrderIsPlacedListedAndCancelled) {
         << server.output().toStdString();
     EXPECT_EQ(orderStatus(0), QStringLiteral("Placed"));
     const int64_t number = orderNum(0);
-    RecordTable& orders = terminal->trading().ActiveOrderTable();
-    EXPECT_EQ(orders.valueAt(0, orders.columnIndex("Rate")).number(),
-              QString::number(rate, 'f', 4).toDouble());
-    EXPECT_EQ(clean(orders.valueAt(0, orders.columnIndex("ExpiryMode")).text()), QStringLiteral("D"));
-    Grid& grid = *terminal->activeOrders()->gridViewOrders();
+    const CSTOrderRecord& placedOrder = terminal->trading().ActiveOrderTable()[0];
+    EXPECT_EQ(placedOrder.Rate(), QString::number(rate, 'f', 4).toDouble());
+    EXPECT_EQ(clean(placedOrder.ExpiryMode()), QStringLiteral("D"));
+    GridView& grid = *terminal->activeOrders()->gridViewOrders();
     const int row = orderRow(number);
     const QString placed = grid.text(row, OrderCol::Status);
 
@@ -430,7 +423,7 @@ TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
     QTest::mouseClick(control<QPushButton>(*w, "btnSubmit"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 1; }, kWaitMs))
         << server.output().toStdString();
-    Grid& grid = *terminal->activeOrders()->gridViewOrders();
+    GridView& grid = *terminal->activeOrders()->gridViewOrders();
     doubleClick(grid, orderRow(orderNum(0)), OrderCol::OrderNum);
     ASSERT_NE(terminal->confirmWindow(), nullptr);
     ASSERT_NE(openOrderFromMenu(), nullptr);

@@ -122,8 +122,9 @@ protected:
         activeOrders = std::make_unique<frmViewOrders>(listContext());
         activeOrders->Form_Load();
         activeOrders->show();
-        QObject::connect(activeOrders.get(), &frmViewOrders::orderDoubleClicked, [this](int row, int col) {
-            CAction::Act_CancelOrder_frmViewOrders(orders, *activeOrders->gridViewOrders(), row, col);
+        QObject::connect(activeOrders.get(), &frmViewOrders::orderDoubleClicked,
+                         [this](int, int col, std::optional<int32_t> orderNumber) {
+            CAction::Act_CancelOrder_frmViewOrders(orders, orderNumber, col);
         });
         return *activeOrders;
     }

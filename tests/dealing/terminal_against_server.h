@@ -95,7 +95,7 @@ protected:
         return rows;
     }
 
-    size_t tradeCount() { return terminal->trading().ActiveTradeTable().recordCount(); }
+    size_t tradeCount() { return terminal->trading().ActiveTradeTable().size(); }
 
     // A copy of the demo contracts file with one text replaced, for the server's --contracts.
     QString contractsWith(const QByteArray& from, const QByteArray& to) {

@@ -161,7 +161,7 @@ TEST_F(DeskAgainstDemoServer, JournalBarPriceMenuAndCopyInEnglish) {
         openDeskWindows(QStringLiteral("Contract Details"), QStringLiteral("Tick Chart")));
 
     // Ctrl+C on the active trade list.
-    Grid& trades = *terminal->activeTrades()->gridViewTraders();
+    GridView& trades = *terminal->activeTrades()->gridViewTraders();
     trades.setCurrentCell(1, 0);
     trades.selectRow(0);
     trades.setFocus();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTcpSocket>
 #include <QTest>
 #include <cmath>
@@ -16,7 +17,6 @@
 
 #include "app/terminal.h"
 #include "protocol/message_ids.h"
-#include "shell/grid_view.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv {
@@ -35,16 +35,22 @@ double amountOf(const QString& text) {
     return amount.match(text).hasMatch() ? QString(text).remove(QLatin1Char(',')).toDouble() : std::nan("");
 }
 
-// The data rows of a list grid (between the header and the blank last row), one text per column.
-std::vector<QStringList> dataRows(const Grid& grid) {
+// The rows a list grid shows above its blank last row, one text per column, as its model gives them.
+std::vector<QStringList> dataRows(const QTableView& grid) {
+    const QAbstractItemModel& model = *grid.model();
     std::vector<QStringList> rows;
-    for (int row = 1; row < grid.rows() - 1; ++row) {
+    for (int row = 0; row + 1 < model.rowCount(); ++row) {
         QStringList cells;
-        for (int col = 0; col < grid.cols(); ++col)
-            cells << grid.text(row, col);
+        for (int col = 0; col < model.columnCount(); ++col)
+            cells << model.index(row, col).data().toString();
         rows.push_back(cells);
     }
     return rows;
+}
+
+// A figure of the currency grid: row k (1 to 13) of the balance figures, in a currency's column.
+double balanceFigure(const QTableView& grid, int k, int col) {
+    return amountOf(grid.model()->index(k - 1, col).data().toString());
 }
 
 // Signed lots from a pair of buy and sell lot cells.
@@ -161,13 +167,9 @@ protected:
     // The day's trades as the terminal loaded them: signed lots by trade number.
     std::map<QString, double> loadedTrades() {
         std::map<QString, double> out;
-        RecordTable& t = terminal->trading().ActiveTradeTable();
-        const int num = t.columnIndex("TradeNum"), side = t.columnIndex("BuySellCode"),
-                  lots = t.columnIndex("Lots");
-        for (size_t i = 0; i < t.recordCount(); ++i) {
-            const double l = t.valueAt(i, lots).number();
-            out[QString::number(t.valueAt(i, num).integer())] =
-                cleaned(t.valueAt(i, side)) == QStringLiteral("B") ? l : -l;
+        for (const CSTTradeRecord& trade : terminal->trading().ActiveTradeTable()) {
+            const bool buy = trade.BSCode().substr(0, 1) == "B";
+            out[QString::number(trade.TradeNum())] = buy ? trade.Lots() : -trade.Lots();
         }
         return out;
     }
@@ -215,10 +217,10 @@ TEST_F(EnquiryAgainstDemoServer, TheWindowFillsFromTheAccountsRealAnswer) {
     EXPECT_NEAR(amountOf(boxText("txtFreeMargin")), equity - initial, 0.011);
     EXPECT_GT(initial, 0);
 
-    const Grid& balances = *window->grdCCYBalance();
-    ASSERT_EQ(balances.cols(), 2);
-    EXPECT_EQ(balances.text(0, 1), QStringLiteral("USD"));
-    const auto figure = [&](int row) { return amountOf(balances.text(row, 1)); };
+    const QTableView& balances = *window->grdCCYBalance();
+    ASSERT_EQ(balances.model()->columnCount(), 2);
+    EXPECT_EQ(balances.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("USD"));
+    const auto figure = [&](int k) { return balanceFigure(balances, k, 1); };
     EXPECT_NEAR(figure(7), figure(1) + figure(2) + figure(6),
                 0.011);  // closing = opening + deposit + realised
     EXPECT_NEAR(figure(7), balance, 0.011);
@@ -283,7 +285,7 @@ TEST_F(EnquiryAgainstDemoServer, ARefreshAfterNewDealsShowsThemAndTheBalanceThey
     const auto tradesBefore = shownDayTrades();
     const auto positionsBefore = shownPositions();
     const double balanceBefore = amountOf(boxText("txtBalance"));
-    const double realisedBefore = amountOf(window->grdCCYBalance()->text(6, 1));
+    const double realisedBefore = balanceFigure(*window->grdCCYBalance(), 6, 1);
     ASSERT_EQ(dataRows(*window->grdDailyLiquidationList()).size(), 1u);
 
     // A second terminal of the account opens a EURUSD position and buys back the GBPUSD short,
@@ -316,7 +318,7 @@ TEST_F(EnquiryAgainstDemoServer, ARefreshAfterNewDealsShowsThemAndTheBalanceThey
     EXPECT_EQ(liquidations[1][1], QStringLiteral("-1.0"));
     const double profit = amountOf(liquidations[1][4]);
     ASSERT_FALSE(std::isnan(profit));
-    EXPECT_NEAR(amountOf(window->grdCCYBalance()->text(6, 1)), realisedBefore + profit, 0.011);
+    EXPECT_NEAR(balanceFigure(*window->grdCCYBalance(), 6, 1), realisedBefore + profit, 0.011);
     EXPECT_NEAR(amountOf(boxText("txtBalance")), balanceBefore + profit, 0.011);
 }
 
@@ -341,9 +343,11 @@ TEST_F(EnquiryAgainstDemoServer, ALostConnectionUnloadsTheWindowAndADisconnectEm
     terminal->mainWindow().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_EQ(terminal->clientEnquiry(), nullptr);
     ClientEnquiryTables& e = terminal->enquiry();
-    for (const RecordTable* t : {&e.CCYBalanceTable(), &e.DayTradeTable(), &e.DailyLiquidationTable(),
-                                 &e.OutstandingPositionTable(), &e.DepositInOutTable()})
-        EXPECT_TRUE(t->empty()) << t->name();
+    EXPECT_TRUE(e.CCYBalanceTable().empty());
+    EXPECT_TRUE(e.DayTradeTable().empty());
+    EXPECT_TRUE(e.DailyLiquidationTable().empty());
+    EXPECT_TRUE(e.OutstandingPositionTable().empty());
+    EXPECT_TRUE(e.DepositInOutTable().empty());
     EXPECT_EQ(e.DTSumDict().count() + e.DLSumDict().count() + e.OPSumDict().count(), 0);
 }
 

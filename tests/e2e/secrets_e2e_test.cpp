@@ -145,9 +145,9 @@ protected:
         QTest::keyClicks(control<QLineEdit>(*deal, "txtLots"), QStringLiteral("1"));
         QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([deal] { return control<QPushButton>(*deal, "btnBid")->isEnabled(); }, 20000));
-        const size_t trades = t.trading().ActiveTradeTable().totalRowCount();
+        const size_t trades = t.trading().ActiveTradeTable().size();
         QTest::mouseClick(control<QPushButton>(*deal, "btnBid"), Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return t.trading().ActiveTradeTable().totalRowCount() > trades; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return t.trading().ActiveTradeTable().size() > trades; }, 20000));
         show("mnuAddNewOrder");
     }
 

@@ -76,6 +76,20 @@ double closingPrice(const CContractInfo& contract, const CFxRecord& price, bool 
 }
 
 // The keys of a table column over every row, in table order, as the lists show them.
+std::vector<std::string> keysOf(const TradeList& table) {
+    std::vector<std::string> keys;
+    for (const CSTTradeRecord& trade : table)
+        keys.push_back(std::to_string(trade.TradeNum()));
+    return keys;
+}
+
+std::vector<std::string> keysOf(const OrderList& table) {
+    std::vector<std::string> keys;
+    for (const CSTOrderRecord& order : table)
+        keys.push_back(std::to_string(order.OrderNum()));
+    return keys;
+}
+
 std::vector<std::string> keysOf(const RecordTable& table, std::string_view column) {
     std::vector<std::string> keys;
     const int col = table.columnIndex(column);
@@ -140,11 +154,8 @@ protected:
     }
 
     // Each list grid holds its table's rows, the last row of the table on top, and a blank last row.
-    void expectGridFollowsTable(const Grid& grid, int keyCol, RecordTable& table,
-                                std::string_view keyColumn) {
-        SCOPED_TRACE(table.name());
-        EXPECT_TRUE(table.filter().empty());
-        const std::vector<std::string> keys = keysOf(table, keyColumn);
+    void expectGridFollowsTable(const GridView& grid, int keyCol, const std::vector<std::string>& keys) {
+        SCOPED_TRACE(grid.objectName().toStdString());
         const int count = static_cast<int>(keys.size());
         ASSERT_EQ(grid.rows(), count + 2);
         for (int row = 1; row <= count; ++row)
@@ -155,18 +166,18 @@ protected:
 
     void expectListsFollowTables() {
         expectGridFollowsTable(*terminal->activeTrades()->gridViewTraders(), TradeCol::TradeNum,
-                               tables().ActiveTradeTable(), "TradeNum");
+                               keysOf(tables().ActiveTradeTable()));
         expectGridFollowsTable(*terminal->activeOrders()->gridViewOrders(), OrderCol::OrderNum,
-                               tables().ActiveOrderTable(), "OrderNum");
-        expectGridFollowsTable(positionGrid(), PositionCol::RefNum, tables().OpenPositionTable(), "RefNum");
+                               keysOf(tables().ActiveOrderTable()));
+        EXPECT_TRUE(tables().OpenPositionTable().filter().empty());
+        expectGridFollowsTable(positionGrid(), PositionCol::RefNum, keysOf(tables().OpenPositionTable(), "RefNum"));
     }
 
     struct Book {
         std::vector<std::string> trades, orders, positions;
     };
     Book book() {
-        return {keysOf(tables().ActiveTradeTable(), "TradeNum"),
-                keysOf(tables().ActiveOrderTable(), "OrderNum"),
+        return {keysOf(tables().ActiveTradeTable()), keysOf(tables().ActiveOrderTable()),
                 keysOf(tables().OpenPositionTable(), "RefNum")};
     }
 
@@ -219,9 +230,9 @@ TEST_F(TerminalAgainstDemoServer, TheListWindowsShowTheAccountsRecordsNewestOnTo
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
     }
-    // Loaded hidden, shown only from the menu.
-    ASSERT_NE(terminal->inactiveTrades(), nullptr);
-    EXPECT_FALSE(terminal->inactiveTrades()->isVisible());
+    // The inactive lists load on first use, from the menu.
+    EXPECT_EQ(terminal->inactiveTrades(), nullptr);
+    EXPECT_EQ(terminal->inactiveOrders(), nullptr);
     // The open position window is shown last, so it is in front.
     ASSERT_NE(main().mdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(main().mdiArea()->activeSubWindow()->widget(), terminal->openPositions());
@@ -284,13 +295,12 @@ TEST_F(TerminalAgainstDemoServer, AServerThatDiesAndComesBackIsReloadedIntoTheSa
     frmViewAllOpenPos* positionsWindow = terminal->openPositions();
     ASSERT_TRUE(feed && positionsWindow);
     // The same seed brings the same book back, so rows left standing would look refilled: a tick on
-    // the first position and a mark in the first trade and order rows tell a refill from a survivor.
+    // the first position tells a refill from a survivor. The trade and order lists show their
+    // tables as they are: they empty with them.
     Grid& positions = positionGrid();
     QTest::mouseClick(positions.viewport(), Qt::LeftButton, {},
                       positions.visualRect(positions.model()->index(0, PositionCol::RefNum)).center());
     ASSERT_TRUE(positionsWindow->isTicked(1));
-    terminal->activeTrades()->gridViewTraders()->setText(1, TradeCol::TradeNum, QStringLiteral("stale"));
-    terminal->activeOrders()->gridViewOrders()->setText(1, OrderCol::OrderNum, QStringLiteral("stale"));
 
     server.kill();
     ASSERT_TRUE(QTest::qWaitFor([this] { return state().ReconnectingFlag; }, kWaitMs));
@@ -299,6 +309,8 @@ TEST_F(TerminalAgainstDemoServer, AServerThatDiesAndComesBackIsReloadedIntoTheSa
     EXPECT_TRUE(tables().ActiveTradeTable().empty());
     EXPECT_TRUE(tables().ActiveOrderTable().empty());
     EXPECT_TRUE(tables().OpenPositionTable().empty());
+    EXPECT_EQ(terminal->activeTrades()->gridViewTraders()->rows(), 2);
+    EXPECT_EQ(terminal->activeOrders()->gridViewOrders()->rows(), 2);
     EXPECT_FALSE(priceGrid().isEnabled());
     EXPECT_FALSE(positionGrid().isEnabled());
     EXPECT_TRUE(terminal->session().tmrReConnect().isActive());
@@ -334,9 +346,11 @@ TEST_F(TerminalAgainstDemoServer, DisconnectEmptiesEverythingAndASecondLogOnLoad
     disconnect->trigger();
     EXPECT_FALSE(state().LoggedOn);
     EXPECT_FALSE(state().InitialLoadDone);
-    for (auto list : {TradingList::ActiveTrades, TradingList::InactiveTrades, TradingList::ActiveOrders,
-                      TradingList::InactiveOrders, TradingList::OpenPositions})
-        EXPECT_TRUE(tables().table(list).empty()) << tables().table(list).name();
+    for (auto list : {TradingList::ActiveTrades, TradingList::InactiveTrades})
+        EXPECT_TRUE(tables().trades(list).empty());
+    for (auto list : {TradingList::ActiveOrders, TradingList::InactiveOrders})
+        EXPECT_TRUE(tables().orders(list).empty());
+    EXPECT_TRUE(tables().OpenPositionTable().empty());
     EXPECT_EQ(market().RateDict.count(), 0);
     EXPECT_EQ(market().ContractDict.count(), contracts);
     EXPECT_EQ(terminal->priceFeed(), nullptr);

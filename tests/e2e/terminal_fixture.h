@@ -184,7 +184,7 @@ inline QString bookLine(std::initializer_list<QString> fields) {
     return QStringList(fields).join(QLatin1Char('|'));
 }
 
-inline QString tableText(const std::string& text) {
+inline QString tableText(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).replace(QChar(0), u' ').trimmed();
 }
 
@@ -211,14 +211,13 @@ inline Book terminalBook(Terminal& terminal) {
         return QString::number(t.valueOfSlot(s, t.columnIndex(column)).integer());
     };
     TradingTables& tables = terminal.trading();
-    rows(tables.ActiveTradeTable(), book.trades, [&](RecordTable& t, RecordTable::Slot s) {
-        return bookLine({integer(t, s, "TradeNum"), text(t, s, "ContractFx"), text(t, s, "BuySellCode"),
-                         number(t, s, "Lots"), number(t, s, "Rate")});
-    });
-    rows(tables.ActiveOrderTable(), book.orders, [&](RecordTable& t, RecordTable::Slot s) {
-        return bookLine({integer(t, s, "OrderNum"), text(t, s, "ContractFx"), text(t, s, "BuySellCode"),
-                         number(t, s, "Lots"), number(t, s, "Rate"), text(t, s, "OrderStatus")});
-    });
+    for (const CSTTradeRecord& t : tables.ActiveTradeTable())
+        book.trades.insert(bookLine({QString::number(t.TradeNum()), tableText(t.ContractFx()),
+                                     tableText(t.BSCode()), amount(t.Lots()), amount(t.Rate())}));
+    for (const CSTOrderRecord& o : tables.ActiveOrderTable())
+        book.orders.insert(bookLine({QString::number(o.OrderNum()), tableText(o.ContractFx()),
+                                     tableText(o.BSCode()), amount(o.Lots()), amount(o.Rate()),
+                                     tableText(o.OrderStatus())}));
     rows(tables.OpenPositionTable(), book.positions, [&](RecordTable& t, RecordTable::Slot s) {
         return bookLine({text(t, s, "RefNum"), text(t, s, "ContractFx"), text(t, s, "BuySellCode"),
                          number(t, s, "Lots"), number(t, s, "Rate")});

@@ -24,7 +24,7 @@ bool ready(const Terminal& terminal) {
 }
 
 // Every cell of a grid, row by row.
-QStringList cells(const Grid& grid) {
+QStringList cells(const GridView& grid) {
     QStringList texts;
     for (int row = 0; row < grid.rows(); ++row) {
         QStringList line;

@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "enquiry/client_enquiry_window.h"
 #include "market/contract_info.h"
 #include "protocol/message_sink.h"
 #include "session/session_state.h"
-#include "shell/grid_view.h"
+#include "shell/units.h"
 #include "shell/word_dict.h"
 #include "tests/enquiry/enquiry_test_support.h"
 
@@ -26,19 +27,24 @@ using Window = FrmClientEnquiry;
 
 const QString kYellow = QStringLiteral("255, 255, 0");
 
-QStringList rowTexts(const Grid& grid, int row) {
-    QStringList texts;
-    for (int col = 0; col < grid.cols(); ++col)
-        texts << grid.text(row, col);
-    return texts;
+// What a grid shows: the texts its model gives the view.
+QString shown(const QTableView& grid, int row, int col) {
+    return grid.model()->index(row, col).data().toString();
 }
 
-// The grid's data rows between the header and the blank last row.
-std::vector<QStringList> dataRows(const Grid& grid) {
-    std::vector<QStringList> rows;
-    for (int row = 1; row < grid.rows() - 1; ++row)
-        rows.push_back(rowTexts(grid, row));
-    return rows;
+// The list grid's rows above its blank last row.
+std::vector<QStringList> dataRows(const QTableView& grid) {
+    return testing::listRows(*grid.model());
+}
+
+// The list grid shows no row but its blank last one.
+bool onlyBlankRow(const QTableView& grid) {
+    return grid.model()->rowCount() == 1 &&
+           testing::rowTexts(*grid.model(), 0) == QStringList(grid.model()->columnCount(), QString());
+}
+
+Qt::Alignment alignmentAt(const QTableView& grid, int row, int col) {
+    return Qt::Alignment(grid.model()->index(row, col).data(Qt::TextAlignmentRole).toInt());
 }
 
 class ClientEnquiryWindow : public ::testing::Test {
@@ -127,15 +133,18 @@ TEST_F(ClientEnquiryWindow, LoadingSendsTheRequestAndWaitsDisabledWithItsTitleMo
         EXPECT_EQ(tab->tabText(i), captions[i]);
     EXPECT_EQ(button("btnDTSum")->text(), QStringLiteral("Summary"));
     EXPECT_EQ(button("btnOPDetail")->text(), QStringLiteral("Detail"));
-    EXPECT_EQ(rowTexts(*window->grdDayTradeList(), 0),
+    EXPECT_EQ(testing::headerTexts(*window->grdDayTradeList()->model()),
               (QStringList{"Contract", "C085", "T003", "T004", "C088"}));
-    EXPECT_EQ(window->grdDayTradeList()->rows(), 2);
-    Grid& balances = *window->grdCCYBalance();
-    EXPECT_EQ(balances.rows(), 14);
-    EXPECT_EQ(balances.text(1, 0), QStringLiteral("Opening"));
-    EXPECT_EQ(balances.text(7, 0), QStringLiteral("C203"));
-    EXPECT_EQ(balances.text(13, 0), QStringLiteral("Margin Status"));
-    EXPECT_EQ(balances.colWidthTwips(0), 2000);
+    EXPECT_TRUE(onlyBlankRow(*window->grdDayTradeList()));
+    EXPECT_EQ(window->grdDayTradeList()->columnWidth(4), twipsToPixels(1800));
+    EXPECT_EQ(window->grdOutstandingPosition()->columnWidth(7), twipsToPixels(1300));
+    QTableView& balances = *window->grdCCYBalance();
+    EXPECT_EQ(balances.model()->rowCount(), 13);
+    EXPECT_EQ(balances.model()->columnCount(), 1);
+    EXPECT_EQ(shown(balances, 0, 0), QStringLiteral("Opening"));
+    EXPECT_EQ(shown(balances, 6, 0), QStringLiteral("C203"));
+    EXPECT_EQ(shown(balances, 12, 0), QStringLiteral("Margin Status"));
+    EXPECT_EQ(balances.columnWidth(0), twipsToPixels(2000));
     EXPECT_TRUE(box("txtAvailableFund")->isReadOnly());
     EXPECT_TRUE(env.boxes.shown().empty());
 }
@@ -164,13 +173,14 @@ TEST_F(ClientEnquiryWindow, AWholeAnswerFillsEveryPageAndEndsTheWait) {
     EXPECT_EQ(box("txtExposure")->text(), QStringLiteral("10,000,000.00"));
     EXPECT_EQ(box("txtBalance")->alignment() & Qt::AlignRight, Qt::AlignRight);
 
-    Grid& balances = *window->grdCCYBalance();
-    ASSERT_EQ(balances.cols(), 3);
-    EXPECT_EQ(balances.text(0, 1), QStringLiteral("USD"));
-    EXPECT_EQ(balances.text(0, 2), QStringLiteral("HKD"));
-    EXPECT_EQ(balances.text(1, 1), QStringLiteral("100,000.00"));
-    EXPECT_EQ(balances.text(13, 2), QStringLiteral("7.00"));
-    EXPECT_EQ(balances.colWidthTwips(2), 2000);
+    QTableView& balances = *window->grdCCYBalance();
+    ASSERT_EQ(balances.model()->columnCount(), 3);
+    EXPECT_EQ(testing::headerTexts(*balances.model()), (QStringList{"", "USD", "HKD"}));
+    EXPECT_EQ(shown(balances, 0, 1), QStringLiteral("100,000.00"));
+    EXPECT_EQ(shown(balances, 12, 2), QStringLiteral("7.00"));
+    EXPECT_EQ(alignmentAt(balances, 12, 2) & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(balances.columnWidth(0), twipsToPixels(2000));
+    EXPECT_EQ(balances.columnWidth(2), twipsToPixels(2000));
 
     // Day trades in summary: buys averaged without weights, the empty sell side drawn too.
     EXPECT_EQ(dataRows(*window->grdDayTradeList()),
@@ -188,6 +198,8 @@ TEST_F(ClientEnquiryWindow, AWholeAnswerFillsEveryPageAndEndsTheWait) {
               (std::vector<QStringList>{{"29/Feb/2024", "W3", "", "USD", "-10,000.00", "01/Mar/2024"},
                                         {"19/Feb/2024", "D2", "", "USD", "40,000.00", "20/Feb/2024"},
                                         {"01/Feb/2024", "D1", "CHQ1", "USD", "70,000.00", "02/Feb/2024"}}));
+    // Redrawing a list keeps its columns' widths.
+    EXPECT_EQ(window->grdDayTradeList()->columnWidth(4), twipsToPixels(1800));
 
     EXPECT_EQ(window->lblTitle()->text(), QStringLiteral("Client Portfolio"));
     EXPECT_FALSE(window->tmrLoading().isActive());
@@ -209,7 +221,8 @@ TEST_F(ClientEnquiryWindow, TheViewButtonsSwitchBetweenDetailAndSummary) {
               (std::vector<QStringList>{
                   {"EURUSD", "1000001", "2.0", "", "1.1000", "1.1200", "40.00", "01/Mar/2024"},
                   {"EURUSD", "1000002", "", "-2.0", "1.2000", "1.1300", "-14.00", "04/Mar/2024"}}));
-    EXPECT_EQ(window->grdOutstandingPosition()->alignment(1, 6) & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(alignmentAt(*window->grdOutstandingPosition(), 0, 6) & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(alignmentAt(*window->grdOutstandingPosition(), 0, 7) & Qt::AlignLeft, Qt::AlignLeft);
 
     window->tabClientPortfolio()->setCurrentIndex(2);
     QTest::mouseClick(button("btnDTDetail"), Qt::LeftButton);
@@ -239,12 +252,12 @@ TEST_F(ClientEnquiryWindow, ARefreshAsksAgainAndBlanksAllButTheCurrencyGrid) {
     EXPECT_TRUE(window->tmrLoading().isActive());
     for (const char* name : {"txtClientName", "txtBalance", "txtAvailableFund", "txtHomeTel"})
         EXPECT_TRUE(box(name)->text().isEmpty()) << name;
-    for (Grid* grid : {window->grdDayTradeList(), window->grdDailyLiquidationList(),
-                       window->grdOutstandingPosition(), window->grdInOut()})
-        EXPECT_EQ(grid->rows(), 2) << grid->objectName().toStdString();
+    for (QTableView* grid : {window->grdDayTradeList(), window->grdDailyLiquidationList(),
+                             window->grdOutstandingPosition(), window->grdInOut()})
+        EXPECT_TRUE(onlyBlankRow(*grid)) << grid->objectName().toStdString();
     EXPECT_TRUE(env.enquiry.DayTradeTable().empty());
     EXPECT_TRUE(env.enquiry.CCYBalanceTable().empty());
-    EXPECT_EQ(window->grdCCYBalance()->cols(), 3);
+    EXPECT_EQ(window->grdCCYBalance()->model()->columnCount(), 3);
 
     // Pressed again and again before the answer: no second request goes out.
     for (int i = 0; i < 10; ++i)
@@ -253,8 +266,9 @@ TEST_F(ClientEnquiryWindow, ARefreshAsksAgainAndBlanksAllButTheCurrencyGrid) {
 
     // An answer without a currency record blanks the currency grid instead of keeping the old one.
     env.feed(msg::CurrencyBalanceEnd);
-    EXPECT_EQ(window->grdCCYBalance()->cols(), 1);
-    EXPECT_EQ(window->grdCCYBalance()->text(1, 0), QStringLiteral("Opening"));
+    EXPECT_EQ(window->grdCCYBalance()->model()->columnCount(), 1);
+    EXPECT_EQ(shown(*window->grdCCYBalance(), 0, 0), QStringLiteral("Opening"));
+    EXPECT_EQ(window->grdCCYBalance()->columnWidth(0), twipsToPixels(2000));
     env.feed(msg::EnquiryEnd);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(env.boxes.shown().empty());
@@ -269,10 +283,10 @@ TEST_F(ClientEnquiryWindow, CloseHidesAndAsksToBeUnloadedWhichEmptiesTheTables) 
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(env.enquiry.DayTradeTable().empty());
     window.reset();
-    for (const RecordTable* t :
-         {&env.enquiry.CCYBalanceTable(), &env.enquiry.DayTradeTable(), &env.enquiry.DailyLiquidationTable(),
-          &env.enquiry.OutstandingPositionTable(), &env.enquiry.DepositInOutTable()})
-        EXPECT_TRUE(t->empty()) << t->name();
+    const ClientEnquiryTables& e = env.enquiry;
+    EXPECT_TRUE(e.CCYBalanceTable().empty() && e.DayTradeTable().empty() &&
+                e.DailyLiquidationTable().empty() && e.OutstandingPositionTable().empty() &&
+                e.DepositInOutTable().empty());
     // The per-contract sets stay for the next answer of this log-on.
     EXPECT_EQ(env.enquiry.OPSumDict().count(), 1);
 }
@@ -304,7 +318,7 @@ TEST_F(ClientEnquiryWindow, AViewThatFailsReportsItselfAndTheAnswerGoesOn) {
 }
 
 // The summary stops at the contract it cannot work out: the contracts drawn before it stay on the
-// grid above the blank last row, the ones after it are not drawn, and the grid redraws again.
+// grid above the blank last row, and the ones after it are not drawn.
 TEST_F(ClientEnquiryWindow, ASummaryThatFailsKeepsTheContractsDrawnBeforeTheBadOne) {
     const auto addContract = [&](const char* code, const char* notation) {
         CContractInfo c;
@@ -344,10 +358,10 @@ TEST_F(ClientEnquiryWindow, ASummaryThatFailsKeepsTheContractsDrawnBeforeTheBadO
         ASSERT_EQ(env.boxes.shown().size(), 1u);
         EXPECT_TRUE(env.boxes.lastText().startsWith(
             QStringLiteral("Error Detected: Class = CAction, Sub = Act_OPDisplaySum_ClientEnquiry()  ")));
-        const Grid& grid = *window->grdOutstandingPosition();
-        EXPECT_EQ(dataRows(grid), c.drawn);
-        EXPECT_EQ(rowTexts(grid, grid.rows() - 1), QStringList(grid.cols(), QString()));
-        EXPECT_TRUE(grid.redraw());
+        const QAbstractItemModel& grid = *window->grdOutstandingPosition()->model();
+        EXPECT_EQ(testing::listRows(grid), c.drawn);
+        ASSERT_EQ(grid.rowCount(), static_cast<int>(c.drawn.size()) + 1);
+        EXPECT_EQ(testing::rowTexts(grid, grid.rowCount() - 1), QStringList(grid.columnCount(), QString()));
     }
 }
 

@@ -17,44 +17,38 @@ std::vector<std::string> codes(const ContractSet& set) {
     return set.codes();
 }
 
-TEST(EnquiryTables, InitCreatesTheFiveTablesEmptyWithTheirColumns) {
-    testing::TradingEnv env;
-    ClientEnquiryTables enquiry;
-    // Every figure of a balance row is needed, so a row with the code alone is refused.
-    EXPECT_THROW(enquiry.CCYBalanceTable().append({{"CCY", "USD"}}), TableError);
-    enquiry.DayTradeTable().append({{"ContractFx", "EURUSD"}, {"BOCode", "1"}, {"Rate", 1.1}, {"Lots", 1.0}});
-    CAction::Act_InitRS_ClientEnquiry(env.errors, enquiry);
+TEST(EnquiryTables, InitCreatesTheFiveTablesEmptyAndRowsKeepTheirFixedWidthTexts) {
+    EnquiryEnv env;
+    env.feed(msg::CurrencyBalance, testing::currencyBody("USD", 1));
+    env.feed(msg::DayTrade, testing::dayTradeBody("EURUSD", "1", 1, 1));
+    env.feed(msg::DailyLiquidation, testing::liquidationBody("EURUSD", 1, 1, 1, 1));
+    env.feed(msg::Outstanding, testing::outstandingBody("EURUSD", "1", 1, 1, 1, 1, "20240301"));
+    env.feed(msg::CashMovement, testing::depositBody("20240301", "D", "", "USD", 1, "20240301"));
+    ClientEnquiryTables& e = env.enquiry;
+    // Text fields are kept at their width, NULs and all, as they came.
+    EXPECT_EQ(e.OutstandingPositionTable()[0].RecordDate(), "20240301\0\0"s);
+    EXPECT_EQ(e.DepositInOutTable()[0].CCY(), "USD\0\0"s);
+    EXPECT_EQ(e.DailyLiquidationTable()[0].ContractFx(), "EURUSD ");
+
+    CAction::Act_InitRS_ClientEnquiry(env.errors, e);
     EXPECT_TRUE(env.boxes.shown().empty());
     const struct {
-        const RecordTable& table;
-        const char* name;
-        std::vector<std::string> columns;
-    } expected[] = {
-        {enquiry.CCYBalanceTable(),
-         "CCYBalanceTable",
-         {"CCY", "Opening", "Deposit", "ExchLevy", "Interest", "Comm", "RealizedPL", "Closing", "ForwPL",
-          "FltPL", "Equity", "InitMargin", "MainMargin", "MarginStatus"}},
-        {enquiry.DayTradeTable(), "DayTradeTable", {"ContractFx", "BOCode", "Lots", "Rate"}},
-        {enquiry.DailyLiquidationTable(),
-         "DailyLiquidationTable",
-         {"ContractFx", "Lots", "Rate", "Reveal", "ProfitLoss"}},
-        {enquiry.OutstandingPositionTable(),
-         "OutstandingPositionTable",
-         {"ContractFx", "BOCode", "Lots", "Rate", "Reveal", "ProfitLoss", "RecordDate"}},
-        {enquiry.DepositInOutTable(),
-         "DepositInOutTable",
-         {"DateInput", "BORef", "Cheque", "CCY", "Amount", "ValueDate"}},
+        const std::string& name;
+        bool empty;
+        const char* expected;
+    } tables[] = {
+        {e.CCYBalanceTable().name(), e.CCYBalanceTable().empty(), "CCYBalanceTable"},
+        {e.DayTradeTable().name(), e.DayTradeTable().empty(), "DayTradeTable"},
+        {e.DailyLiquidationTable().name(), e.DailyLiquidationTable().empty(), "DailyLiquidationTable"},
+        {e.OutstandingPositionTable().name(), e.OutstandingPositionTable().empty(),
+         "OutstandingPositionTable"},
+        {e.DepositInOutTable().name(), e.DepositInOutTable().empty(), "DepositInOutTable"},
     };
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(e.table.name(), e.name);
-        EXPECT_TRUE(e.table.empty());
-        ASSERT_EQ(e.table.columnCount(), static_cast<int>(e.columns.size()));
-        for (int i = 0; i < e.table.columnCount(); ++i)
-            EXPECT_EQ(e.table.column(i).name, e.columns[static_cast<size_t>(i)]);
+    for (const auto& t : tables) {
+        EXPECT_EQ(t.name, t.expected);
+        EXPECT_TRUE(t.empty) << t.expected;
     }
-    EXPECT_EQ(enquiry.OutstandingPositionTable().column(6).width, 10);
-    EXPECT_EQ(enquiry.DepositInOutTable().column(3).width, 5);
+    EXPECT_TRUE(e.DayTradeTable().rowsOf("EURUSD").empty());
 }
 
 TEST(EnquiryTables, RowsAreNeverMergedAndCodesArrivingWithNulsGroupWithPaddedOnes) {
@@ -63,12 +57,13 @@ TEST(EnquiryTables, RowsAreNeverMergedAndCodesArrivingWithNulsGroupWithPaddedOne
     env.feed(msg::DayTrade, testing::dayTradeBody("EUR    ", "300001", 1, 1.1));
     env.feed(msg::DayTrade, testing::dayTradeBody("EUR", "300001", 1, 1.1));
     env.feed(msg::DayTradeEnd);
-    RecordTable& table = env.enquiry.DayTradeTable();
-    ASSERT_EQ(table.recordCount(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(table.valueAt(i, 0).text(), "EUR    ");
-    EXPECT_EQ(table.valueAt(0, 1).text(), "300001\0"s);
+    const DayTradeRows& table = env.enquiry.DayTradeTable();
+    ASSERT_EQ(table.size(), 3u);
+    for (const CDayTradeRecord& row : table)
+        EXPECT_EQ(row.ContractFx(), "EUR    ");
+    EXPECT_EQ(table[0].BackOfficeRef(), "300001\0"s);
     EXPECT_EQ(codes(env.enquiry.DTSumDict()), std::vector<std::string>{"EUR"});
+    EXPECT_EQ(table.rowsOf("EUR"), (std::vector<size_t>{0, 1, 2}));
     EXPECT_TRUE(env.boxes.shown().empty());
 }
 
@@ -109,13 +104,16 @@ TEST(EnquiryTables, CleanAllEmptiesTheFiveTablesButNotTheSets) {
     env.feed(msg::Outstanding, testing::outstandingBody("EURUSD", "1", 1, 1, 1, 1, "20240301"));
     env.feed(msg::CashMovement, testing::depositBody("20240301", "D", "", "USD", 1, "20240301"));
     env.feed(msg::DailyLiquidationEnd);
-    env.enquiry.DayTradeTable().setFilter("ContractFx = 'XXX'");
-    env.enquiry.cleanAll(env.errors);
-    for (const RecordTable* t :
-         {&env.enquiry.CCYBalanceTable(), &env.enquiry.DayTradeTable(), &env.enquiry.DailyLiquidationTable(),
-          &env.enquiry.OutstandingPositionTable(), &env.enquiry.DepositInOutTable()})
-        EXPECT_EQ(t->totalRowCount(), 0u) << t->name();
-    EXPECT_EQ(env.enquiry.DLSumDict().count(), 1);
+    ClientEnquiryTables& e = env.enquiry;
+    e.cleanAll(env.errors);
+    EXPECT_EQ(e.CCYBalanceTable().size() + e.DayTradeTable().size() + e.DailyLiquidationTable().size() +
+                  e.OutstandingPositionTable().size() + e.DepositInOutTable().size(),
+              0u);
+    // The index by contract goes with the rows: the next answer's rows are found alone.
+    EXPECT_TRUE(e.DailyLiquidationTable().rowsOf("EURUSD").empty());
+    env.feed(msg::DailyLiquidation, testing::liquidationBody("EURUSD", 2, 1, 1, 1));
+    EXPECT_EQ(e.DailyLiquidationTable().rowsOf("EURUSD"), std::vector<size_t>{0});
+    EXPECT_EQ(e.DLSumDict().count(), 1);
 }
 
 TEST(EnquiryAnswer, MarkersAreAnnouncedInArrivalOrderAndTheEndClearsTheFlag) {
@@ -153,7 +151,7 @@ TEST(EnquiryAnswer, AShortRowIsReportedWithItsIdentifierAndTheAnswerGoesOn) {
     EXPECT_TRUE(env.boxes.lastText().contains(QStringLiteral("Case ID =151")));
     EXPECT_TRUE(env.enquiry.DayTradeTable().empty());
     env.feed(msg::DayTrade, whole);
-    EXPECT_EQ(env.enquiry.DayTradeTable().recordCount(), 1u);
+    EXPECT_EQ(env.enquiry.DayTradeTable().size(), 1u);
 }
 
 TEST(EnquiryAnswer, AnAccountRecordReachesItsSubscriberDecodedInTheCurrentCodePage) {
@@ -168,15 +166,20 @@ TEST(EnquiryAnswer, AnAccountRecordReachesItsSubscriberDecodedInTheCurrentCodePa
     EXPECT_EQ(shown, QStringLiteral(u"張三豐"));
 }
 
-TEST(EnquiryAnswer, ABalanceRowThatCannotBeStoredGoesToTheLogNotToABox) {
+// A balance row keeps its currency as decoded when it arrived, whatever code page is in use when
+// the grid is drawn, and every figure at its offset.
+TEST(EnquiryAnswer, ABalanceRowKeepsItsCurrencyAsDecodedOnArrival) {
     EnquiryEnv env;
-    env.enquiry.CCYBalanceTable().setFilter("CCY = 'x'");
-    // A table whose columns were taken away stands for any fault of the add.
-    env.enquiry.CCYBalanceTable() = RecordTable("CCYBalanceTable", {ColumnDef::text("CCY", 5)});
-    env.feed(msg::CurrencyBalance, testing::currencyBody("USD", 1));
+    env.codePage = CodePage("GBK");
+    env.feed(msg::CurrencyBalance, testing::currencyBody("\xC3\xC0\xD4\xAA", 10));  // "美元" in GBK
+    env.codePage = CodePage("Big5");
+    ASSERT_EQ(env.enquiry.CCYBalanceTable().size(), 1u);
+    const CClientCCYBalance& row = env.enquiry.CCYBalanceTable()[0];
+    EXPECT_EQ(row.CCY().trimmed(), QStringLiteral(u"美元"));
+    EXPECT_DOUBLE_EQ(row.Opening(), 10);
+    EXPECT_DOUBLE_EQ(row.MarginStatus(), 22);
     EXPECT_TRUE(env.boxes.shown().empty());
-    EXPECT_TRUE(env.log.lastLine().contains(QStringLiteral("AddCCYBalanceToRS")));
-    EXPECT_TRUE(env.log.lastLine().contains(QStringLiteral("CMsgHandler")));
+    EXPECT_TRUE(env.log.lastLine().isEmpty());
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // What the enquiry tests share: the pinned clock and recording reporter of the trading tests, the
-// enquiry owner wired to a dispatcher as the terminal wires it, and message bodies written out by
-// hand at the offsets of the layout tables.
+// enquiry owner wired to a dispatcher as the terminal wires it, message bodies written out by hand
+// at the offsets of the layout tables, and the texts a grid's model gives its view.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QByteArray>
+#include <QStringList>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "enquiry/enquiry_messages.h"
 #include "enquiry/enquiry_tables.h"
@@ -78,6 +81,29 @@ inline ByteImage currencyBody(std::string_view ccy, double first) {
     for (int k = 0; k < 13; ++k)
         b.f64(5 + 8 * static_cast<size_t>(k), first + k);
     return b;
+}
+
+// The texts a model shows in row `row`, one per column.
+inline QStringList rowTexts(const QAbstractItemModel& model, int row) {
+    QStringList texts;
+    for (int col = 0; col < model.columnCount(); ++col)
+        texts << model.index(row, col).data().toString();
+    return texts;
+}
+
+inline QStringList headerTexts(const QAbstractItemModel& model) {
+    QStringList texts;
+    for (int col = 0; col < model.columnCount(); ++col)
+        texts << model.headerData(col, Qt::Horizontal).toString();
+    return texts;
+}
+
+// The rows of a list grid's model above its blank last row.
+inline std::vector<QStringList> listRows(const QAbstractItemModel& model) {
+    std::vector<QStringList> rows;
+    for (int row = 0; row + 1 < model.rowCount(); ++row)
+        rows.push_back(rowTexts(model, row));
+    return rows;
 }
 
 }  // namespace qv::testing

@@ -1,11 +1,12 @@
 // The figures the enquiry window shows, without the window: the amount, lots and date formats, the
 // per-contract summary arithmetic as a table of cases, and the rows of each view drawn from tables
-// filled through the message handlers.
+// filled through the message handlers, read as the grids' models show them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "enquiry/enquiry_models.h"
 #include "enquiry/enquiry_views.h"
 #include "market/contract_info.h"
 #include "tests/enquiry/enquiry_test_support.h"
@@ -15,9 +16,9 @@ namespace qv {
 namespace {
 
 using namespace std::string_literals;
-using enquiry::GridRows;
 using enquiry::ListFigures;
 using testing::EnquiryEnv;
+using GridRows = std::vector<QStringList>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -131,6 +132,16 @@ protected:
         contracts.add(c);
     }
 
+    // What a list grid shows of the rows a view makes, through the grid's model.
+    template <typename View>
+    static GridRows shown(std::span<const enquiry::ListColumn> columns, View&& view) {
+        enquiry::Lines lines;
+        view([&lines](enquiry::ListLine&& line) { lines.push_back(std::move(line)); });
+        ListModel model(columns);
+        model.show(std::move(lines));
+        return testing::listRows(model);
+    }
+
     EnquiryEnv env;
     ContractDictionary contracts;
     ContractRateFormat rates{env.errors, contracts};
@@ -144,8 +155,11 @@ TEST_F(EnquiryViews, DayTradesGroupByContractInFirstSeenOrder) {
     env.feed(msg::DayTrade, testing::dayTradeBody("GBPUSD", "3\0\0\0\0\0\0"s, 3, 1.2345678));
     env.feed(msg::DayTradeEnd);
 
-    auto& table = env.enquiry.DayTradeTable();
-    const GridRows detail = enquiry::dayTradeDetail(table, env.enquiry.DTSumDict(), rates);
+    const auto& table = env.enquiry.DayTradeTable();
+    const auto& set = env.enquiry.DTSumDict();
+    const GridRows detail = shown(enquiry::kDayTradeColumns, [&](const auto& draw) {
+        enquiry::dayTradeDetail(table, set, rates, draw);
+    });
     const GridRows expectedDetail = {
         {"USDJPY", "300001", "2.0", "", "150.13"}, {"USDJPY", "300003", "", "-1.0", "151.00"},
         {"EUR", "300002", "", "-1.0", "1.0800"},   {"EUR", "300004", "0.0", "", "1.0900"},
@@ -153,14 +167,15 @@ TEST_F(EnquiryViews, DayTradesGroupByContractInFirstSeenOrder) {
     };
     EXPECT_EQ(detail, expectedDetail);
 
-    const GridRows summary = enquiry::dayTradeSummary(table, env.enquiry.DTSumDict(), rates);
+    const GridRows summary = shown(enquiry::kDayTradeColumns, [&](const auto& draw) {
+        enquiry::dayTradeSummary(table, set, rates, draw);
+    });
     const GridRows expectedSummary = {
         {"USDJPY", "", "2.0", "", "150.13"}, {"USDJPY", "", "", "-1.0", "151.00"},
         {"EUR", "", "0.0", "", "1.0900"},    {"EUR", "", "", "-1.0", "1.0800"},
         {"GBPUSD", "", "3.0", "", "1.2346"}, {"GBPUSD", "", "", "0.0", "0.0000"},
     };
     EXPECT_EQ(summary, expectedSummary);
-    EXPECT_TRUE(table.filter().empty());
 }
 
 TEST_F(EnquiryViews, OutstandingSummaryLeavesZerosEmptyAndUsesEachContractsQuoting) {
@@ -172,8 +187,11 @@ TEST_F(EnquiryViews, OutstandingSummaryLeavesZerosEmptyAndUsesEachContractsQuoti
     env.feed(msg::Outstanding, testing::outstandingBody("USDJPY", "1000004", 1, 200, 148.0, 0, "junkjunk  "));
     env.feed(msg::OutstandingEnd);
 
-    auto& table = env.enquiry.OutstandingPositionTable();
-    const GridRows summary = enquiry::outstandingSummary(table, env.enquiry.OPSumDict(), rates, contracts);
+    const auto& table = env.enquiry.OutstandingPositionTable();
+    const auto& set = env.enquiry.OPSumDict();
+    const GridRows summary = shown(enquiry::kOutstandingColumns, [&](const auto& draw) {
+        enquiry::outstandingSummary(table, set, rates, contracts, draw);
+    });
     const GridRows expected = {
         // B = 4, AB = 1.175, no sells, N = 1.175, last revaluation 1.1, profit 0: left empty.
         {"EURUSD", "", "4.0", "", "1.1750", "1.1000", "", ""},
@@ -182,21 +200,24 @@ TEST_F(EnquiryViews, OutstandingSummaryLeavesZerosEmptyAndUsesEachContractsQuoti
     };
     EXPECT_EQ(summary, expected);
 
-    const GridRows detail = enquiry::outstandingDetail(table, env.enquiry.OPSumDict(), rates);
+    const GridRows detail = shown(enquiry::kOutstandingColumns, [&](const auto& draw) {
+        enquiry::outstandingDetail(table, set, rates, draw);
+    });
     ASSERT_EQ(detail.size(), 4u);
-    EXPECT_EQ(detail[0], (std::vector<QString>{"EURUSD", "1000001", "1.0", "", "1.1000", "1.1050", "50.00",
-                                               "01/Mar/2024"}));
-    EXPECT_EQ(detail[3],
-              (std::vector<QString>{"USDJPY", "1000004", "1.0", "", "200.00", "148.00", "0.00", ""}));
+    EXPECT_EQ(detail[0],
+              (QStringList{"EURUSD", "1000001", "1.0", "", "1.1000", "1.1050", "50.00", "01/Mar/2024"}));
+    EXPECT_EQ(detail[3], (QStringList{"USDJPY", "1000004", "1.0", "", "200.00", "148.00", "0.00", ""}));
 }
 
 TEST_F(EnquiryViews, ANotationCodeThatIsNoNumberStopsTheOutstandingSummary) {
     addContract("XAUUSD", 2, "U");
     env.feed(msg::Outstanding, testing::outstandingBody("XAUUSD", "1", 1, 2000, 2001, 1, "20240301  "));
     env.feed(msg::OutstandingEnd);
+    int drawn = 0;
     EXPECT_THROW(enquiry::outstandingSummary(env.enquiry.OutstandingPositionTable(), env.enquiry.OPSumDict(),
-                                             rates, contracts),
+                                             rates, contracts, [&](enquiry::ListLine&&) { ++drawn; }),
                  TerminalFault);
+    EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(EnquiryViews, LiquidationSummaryKeepsTheOrderOfTheFirstAnswer) {
@@ -208,13 +229,17 @@ TEST_F(EnquiryViews, LiquidationSummaryKeepsTheOrderOfTheFirstAnswer) {
     };
     answer({"EURUSD", "USDJPY"});
     answer({"USDJPY", "EURUSD", "USDJPY"});
-    const GridRows summary =
-        enquiry::liquidationSummary(env.enquiry.DailyLiquidationTable(), env.enquiry.DLSumDict(), rates);
+    const auto& table = env.enquiry.DailyLiquidationTable();
+    const auto& set = env.enquiry.DLSumDict();
+    const GridRows summary = shown(enquiry::kLiquidationColumns, [&](const auto& draw) {
+        enquiry::liquidationSummary(table, set, rates, draw);
+    });
     const GridRows expected = {{"EURUSD", "1.0", "1.5000", "1.6000", "10.00"},
                                {"USDJPY", "2.0", "1.50", "1.60", "20.00"}};
     EXPECT_EQ(summary, expected);
-    const GridRows detail =
-        enquiry::liquidationDetail(env.enquiry.DailyLiquidationTable(), env.enquiry.DLSumDict(), rates);
+    const GridRows detail = shown(enquiry::kLiquidationColumns, [&](const auto& draw) {
+        enquiry::liquidationDetail(table, set, rates, draw);
+    });
     ASSERT_EQ(detail.size(), 3u);
     EXPECT_EQ(detail[0][0], QStringLiteral("EURUSD"));
 }
@@ -224,7 +249,9 @@ TEST_F(EnquiryViews, DepositsAreListedLastFirst) {
     env.feed(msg::CashMovement, testing::depositBody("20240219", "D2", "", "USD", 40000, "20240220"));
     env.feed(msg::CashMovement, testing::depositBody("20240301XY", "W3", "", "USD", -10000.5, " 20240304"));
     env.feed(msg::CashMovementEnd);
-    const GridRows rows = enquiry::depositsInOut(env.enquiry.DepositInOutTable());
+    const GridRows rows = shown(enquiry::kInOutColumns, [&](const auto& draw) {
+        enquiry::depositsInOut(env.enquiry.DepositInOutTable(), draw);
+    });
     const GridRows expected = {
         {"01/Mar/2024", "W3", "", "USD", "-10,000.50", "04/Mar/2024"},
         {"19/Feb/2024", "D2", "", "USD", "40,000.00", "20/Feb/2024"},
@@ -239,16 +266,19 @@ TEST_F(EnquiryViews, CurrencyColumnsFollowTheTableRowsEvenForOneCurrencyTwice) {
     env.feed(msg::CurrencyBalance, testing::currencyBody("USD", -2000));
     env.feed(msg::CurrencyBalance, testing::currencyBody("\xC3\xC0\xD4\xAA", 0));  // "美元" in GBK
     env.feed(msg::CurrencyBalanceEnd);
-    ASSERT_EQ(env.enquiry.CCYBalanceTable().recordCount(), 3u);
-    const auto columns = enquiry::currencyColumns(env.enquiry.CCYBalanceTable(), env.codePage);
-    ASSERT_EQ(columns.size(), 3u);
-    EXPECT_EQ(columns[0].code, QStringLiteral("USD"));
-    EXPECT_EQ(columns[0].figures[0], QStringLiteral("1,000.00"));
-    EXPECT_EQ(columns[0].figures[12], QStringLiteral("1,012.00"));
-    EXPECT_EQ(columns[1].figures[0], QStringLiteral("-2,000.00"));
-    EXPECT_EQ(columns[1].figures[2], QStringLiteral("-1,998.00"));
-    EXPECT_EQ(columns[2].code, QStringLiteral(u"美元"));
-    EXPECT_EQ(columns[2].figures[0], QStringLiteral("0.00"));
+    ASSERT_EQ(env.enquiry.CCYBalanceTable().size(), 3u);
+    CurrencyBalanceModel model;
+    model.show(env.enquiry.CCYBalanceTable().rows());
+    ASSERT_EQ(model.columnCount(), 4);
+    ASSERT_EQ(model.rowCount(), 13);
+    EXPECT_EQ(testing::headerTexts(model), (QStringList{"", "USD", "USD", QStringLiteral(u"美元")}));
+    const auto figure = [&](int row, int col) { return model.index(row, col).data().toString(); };
+    EXPECT_EQ(figure(0, 1), QStringLiteral("1,000.00"));
+    EXPECT_EQ(figure(12, 1), QStringLiteral("1,012.00"));
+    EXPECT_EQ(figure(0, 2), QStringLiteral("-2,000.00"));
+    EXPECT_EQ(figure(2, 2), QStringLiteral("-1,998.00"));
+    EXPECT_EQ(figure(0, 3), QStringLiteral("0.00"));
+    EXPECT_EQ(model.index(5, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
 }
 
 }  // namespace

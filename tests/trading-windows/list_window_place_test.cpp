@@ -44,7 +44,7 @@ TEST(ListWindowPlace, EveryColumnShowsWhereTheAreaAllows) {
     }
     {
         Placed<frmViewTraders> trades(env, 1500);
-        qv::Grid& grid = *trades.window->gridViewTraders();
+        qv::GridView& grid = *trades.window->gridViewTraders();
         int columns = 0;
         for (int col = 0; col < grid.cols(); ++col)
             columns += grid.colWidthTwips(col);

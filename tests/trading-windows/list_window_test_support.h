@@ -23,6 +23,7 @@
 #include "shell/word_dict.h"
 #include "trading/list_window_common.h"
 #include "trading/trading_records.h"
+#include "trading/trading_notices.h"
 #include "trading/trading_tables.h"
 
 namespace qv::testing {
@@ -66,6 +67,7 @@ struct WindowEnv : PinnedErrorEnv {
     MessageWindow messages{words, errors, imgFolder};
     RecordingSink sink;
     TradingTables tables;
+    TradingNotices notices{tables, words, errors, messages, nullptr};
     ContractDictionary contracts;
 };
 
@@ -133,29 +135,29 @@ inline COpenPosition position(std::string_view ref, std::string_view contract, s
 }
 
 // Every text of a grid row.
-inline QStringList rowTexts(const Grid& grid, int row) {
+inline QStringList rowTexts(const GridView& grid, int row) {
     QStringList texts;
     for (int col = 0; col < grid.cols(); ++col)
         texts << grid.text(row, col);
     return texts;
 }
 
-inline QPoint cellPoint(Grid& grid, int row, int col) {
+inline QPoint cellPoint(GridView& grid, int row, int col) {
     return grid.visualRect(grid.model()->index(row - 1, col)).center();
 }
 
-inline void clickCell(Grid& grid, int row, int col) {
+inline void clickCell(GridView& grid, int row, int col) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, row, col));
 }
 
 // Qt 6.4 needs the click before the double click for the view to report it.
-inline void doubleClickCell(Grid& grid, int row, int col) {
+inline void doubleClickCell(GridView& grid, int row, int col) {
     const QPoint p = cellPoint(grid, row, col);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, p);
 }
 
-inline void clickHeader(Grid& grid, int col) {
+inline void clickHeader(GridView& grid, int col) {
     QHeaderView* header = grid.horizontalHeader();
     const QPoint p(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);

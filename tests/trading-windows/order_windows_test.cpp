@@ -28,7 +28,7 @@ protected:
         window->Form_Load();
         return *window;
     }
-    qv::Grid& grid() { return *window->gridViewOrders(); }
+    qv::GridView& grid() { return *window->gridViewOrders(); }
 
     WindowEnv env;
     std::unique_ptr<frmViewOrders> window;
@@ -102,15 +102,23 @@ TEST_F(ActiveOrdersWindow, StatusChangeRewritesOnlyTheStatusCell) {
     EXPECT_EQ(env.messages.text(), "Server Message\r\nM135 1\r\nM133 Reject");
 }
 
-TEST_F(ActiveOrdersWindow, StatusChangeOfAnOrderOutsideTheGridShowsNoNotice) {
+// The notice follows the table, whether or not the list is open: an order the table does not hold
+// changes nothing and shows nothing; one it holds is announced with no window open, and a window
+// opened afterwards shows the new status.
+TEST_F(ActiveOrdersWindow, StatusNoticesFollowTheTableWithOrWithoutAWindow) {
     addListed(order(1, "EURUSD", "B", 1, 1.1, "Pending"));
-    window = std::make_unique<frmViewOrders>(env.context());  // not loaded: its grid holds nothing
     CSTOrderRecord update;
-    update.setOrderNum(1);
+    update.setOrderNum(2);
     update.setOrderStatus("Accepted");
     env.tables.updateOrderStatus(env.errors, update);
-    EXPECT_EQ(grid().rows(), 2);
     EXPECT_FALSE(env.messages.isLoaded());
+
+    update.setOrderNum(1);
+    env.tables.updateOrderStatus(env.errors, update);
+    EXPECT_EQ(env.messages.text(), "Server Message\r\nM135 1\r\nM133 Accepted");
+    load();
+    ASSERT_EQ(grid().rows(), 3);
+    EXPECT_EQ(grid().text(1, OrderCol::Status), "S149");
 }
 
 TEST_F(ActiveOrdersWindow, DoubleClickAnnouncesTheRow) {
@@ -120,10 +128,13 @@ TEST_F(ActiveOrdersWindow, DoubleClickAnnouncesTheRow) {
     window->show();
     QSignalSpy clicked(window.get(), &frmViewOrders::orderDoubleClicked);
     doubleClickCell(grid(), 2, OrderCol::Contract);
-    ASSERT_EQ(clicked.count(), 1);
+    doubleClickCell(grid(), 3, OrderCol::OrderNum);  // the blank bottom row
+    ASSERT_EQ(clicked.count(), 2);
     EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
     EXPECT_EQ(clicked.at(0).at(1).toInt(), OrderCol::Contract);
-    EXPECT_EQ(grid().row(), 2);
+    EXPECT_EQ(clicked.at(0).at(2).value<std::optional<int32_t>>(), std::optional<int32_t>(1));
+    EXPECT_EQ(clicked.at(1).at(2).value<std::optional<int32_t>>(), std::nullopt);
+    EXPECT_EQ(grid().row(), 3);
 }
 
 TEST_F(ActiveOrdersWindow, ReconnectRefillsAndKeepsTheColumnHidden) {
@@ -142,7 +153,7 @@ TEST_F(ActiveOrdersWindow, ReconnectRefillsAndKeepsTheColumnHidden) {
 class InactiveOrdersWindow : public ::testing::Test {
 protected:
     InactiveOrdersWindow() : window(env.context()) { window.Form_Load(); }
-    qv::Grid& grid() { return *window.gridViewInactiveOrders(); }
+    qv::GridView& grid() { return *window.gridViewInactiveOrders(); }
 
     WindowEnv env;
     frmViewInactiveOrders window;

@@ -36,7 +36,7 @@ protected:
         window->Form_Load();
         return *window;
     }
-    qv::Grid& grid() { return *window->gridViewTraders(); }
+    qv::GridView& grid() { return *window->gridViewTraders(); }
 
     WindowEnv env;
     std::unique_ptr<frmViewTraders> window;
@@ -110,23 +110,39 @@ TEST_F(ActiveTradesWindow, NewTradeGoesOnTopWithTheLotsOfALoadedTradeAndANotice)
     EXPECT_EQ(QStringList({grid().text(1, TradeCol::Lots), grid().text(1, TradeCol::ExecutedLots)}), live);
 }
 
-TEST_F(ActiveTradesWindow, ListedAndInactiveTradesDoNotTouchTheGrid) {
+// The list shows its table as it is: a listed trade as the table takes it (without a notice), an
+// inactive one not at all.
+TEST_F(ActiveTradesWindow, ListedTradesShowWithoutANoticeAndInactiveOnesNotAtAll) {
     load();
     addListed(trade(5, "EURUSD", "B", 1, 1.2));
     env.tables.addTrade(env.errors, trade(6, "EURUSD", "B", 1, 1.2), qv::TradingList::InactiveTrades,
                         qv::RecordOrigin::New);
-    EXPECT_EQ(grid().rows(), 2);
+    ASSERT_EQ(grid().rows(), 3);
+    EXPECT_EQ(grid().text(1, TradeCol::TradeNum), "5");
     EXPECT_FALSE(env.messages.isLoaded());
 }
 
-TEST_F(ActiveTradesWindow, StatusChangeRewritesOnlyStatusAndExecutedLotsOfTheUpperRow) {
+// A window made after the trades arrived shows them all, newest on top.
+TEST_F(ActiveTradesWindow, AWindowOpenedLateShowsTheWholeTable) {
+    addListed(trade(1, "EURUSD", "B", 1, 1.2));
+    addNew(trade(2, "EURUSD", "S", 1, 1.2));
+    frmViewTraders late(env.context());
+    ASSERT_EQ(late.gridViewTraders()->rows(), 4);
+    EXPECT_EQ(late.gridViewTraders()->text(1, TradeCol::TradeNum), "2");
+    EXPECT_EQ(late.gridViewTraders()->text(2, TradeCol::TradeNum), "1");
+}
+
+// The row the table rewrote (the first listed with the number) shows the new status and the
+// executed lots the update carries; the table keeps its own executed lots, so the list shown again
+// from the table shows them.
+TEST_F(ActiveTradesWindow, StatusChangeRewritesOnlyStatusAndExecutedLotsOfTheRewrittenRow) {
     addListed(trade(7, "EURUSD", "B", 3, 1.2345, "Pending"));
     addListed(trade(8, "EURUSD", "B", 3, 1.2345, "Pending"));
     addListed(trade(7, "GBPUSD", "S", 4, 1.3, "Pending"));
     load();
-    const QStringList lower = rowTexts(grid(), 3);
+    QStringList lower = rowTexts(grid(), 3);
     const QStringList middle = rowTexts(grid(), 2);
-    QStringList upper = rowTexts(grid(), 1);
+    const QStringList upper = rowTexts(grid(), 1);
 
     CSTTradeRecord update;
     update.setTradeNum(7);
@@ -134,12 +150,17 @@ TEST_F(ActiveTradesWindow, StatusChangeRewritesOnlyStatusAndExecutedLotsOfTheUpp
     update.setExecutedLots(2.5);
     env.tables.updateTradeStatus(env.errors, update);
 
-    upper[TradeCol::Status] = "S155";
-    upper[TradeCol::ExecutedLots] = "2.5";  // as a loaded trade shows it
-    EXPECT_EQ(rowTexts(grid(), 1), upper);
+    QStringList rewritten = lower;
+    rewritten[TradeCol::Status] = "S155";
+    rewritten[TradeCol::ExecutedLots] = "2.5";  // as a loaded trade shows it
+    EXPECT_EQ(rowTexts(grid(), 3), rewritten);
     EXPECT_EQ(rowTexts(grid(), 2), middle);
-    EXPECT_EQ(rowTexts(grid(), 3), lower);
+    EXPECT_EQ(rowTexts(grid(), 1), upper);
     EXPECT_EQ(env.messages.text(), "Server Message\r\nM134 7\r\nM133 Executed");
+
+    window->Act_InitTypeOneEnd_ReConnect();
+    lower[TradeCol::Status] = "S155";
+    EXPECT_EQ(rowTexts(grid(), 3), lower);
 }
 
 TEST_F(ActiveTradesWindow, StatusChangeForAnUnknownTradeShowsNothing) {
@@ -174,7 +195,7 @@ TEST_F(ActiveTradesWindow, ReconnectRefillsFromTheTable) {
     addListed(trade(2, "EURUSD", "B", 1, 1.2));
     load();
     env.tables.cleanActive(env.errors);
-    EXPECT_EQ(grid().rows(), 4);  // the grid keeps its rows until the reconnect completes
+    EXPECT_EQ(grid().rows(), 2);  // the list shows its table as it is
     addListed(trade(9, "EURUSD", "B", 1, 1.2));
     window->Act_InitTypeOneEnd_ReConnect();
     ASSERT_EQ(grid().rows(), 3);

@@ -56,15 +56,22 @@ protected:
     }
     void deliverEmpty(int16_t id) { dispatcher.AnalyzeData(0, id, ByteSpan()); }
 
-    // The whole content of one row of a table, for before/after comparisons.
-    static std::vector<FieldValue> row(RecordTable& table, std::string_view criterion) {
-        table.moveFirst();
-        EXPECT_TRUE(table.find(criterion));
-        std::vector<FieldValue> cells;
-        for (int c = 0; c < table.columnCount(); ++c)
-            cells.push_back(table.value(c));
-        return cells;
+    // Every field of a record, for before/after comparisons.
+    template <typename Record>
+    static std::string bytesOf(const Record& record) {
+        std::string all;
+#define QV_FIELD_TEXT(Name, Column, Kind, Offset, Width) all += fieldText(record.Name()) + '|';
+        if constexpr (std::is_same_v<Record, CSTOrderRecord>) {
+            QV_ORDER_LAYOUT(QV_FIELD_TEXT)
+        } else {
+            QV_TRADE_LAYOUT(QV_FIELD_TEXT)
+        }
+#undef QV_FIELD_TEXT
+        return all;
     }
+    static std::string fieldText(std::string_view text) { return std::string(text); }
+    static std::string fieldText(double number) { return std::to_string(number); }
+    static std::string fieldText(int32_t number) { return std::to_string(number); }
 
     testing::TradingEnv env;
     TradingTables tables;
@@ -77,22 +84,21 @@ TEST_F(TradingMessagesTest, OrdersGoToTheTableTheirMessageNames) {
     deliver(1422, order(1));
     deliver(510, order(2));
     deliver(1452, order(3));
-    EXPECT_EQ(tables.ActiveOrderTable().totalRowCount(), 2u);
-    EXPECT_EQ(tables.InactiveOrderTable().totalRowCount(), 1u);
+    EXPECT_EQ(tables.ActiveOrderTable().size(), 2u);
+    EXPECT_EQ(tables.InactiveOrderTable().size(), 1u);
     ASSERT_EQ(added.count(), 3);
     EXPECT_EQ(added.at(0).at(2).value<RecordOrigin>(), RecordOrigin::List);
     EXPECT_EQ(added.at(1).at(2).value<RecordOrigin>(), RecordOrigin::New);
     EXPECT_EQ(added.at(2).at(0).value<TradingList>(), TradingList::InactiveOrders);
 
-    RecordTable& t = tables.ActiveOrderTable();
-    t.moveFirst();
-    EXPECT_EQ(t.integer("OrderNum"), 1);
-    EXPECT_EQ(t.text("ClientCode"), "C1" + std::string(13, '\0'));  // the record's raw text
-    EXPECT_EQ(t.text("OrderStatus"), "Accepted" + std::string(12, '\0'));
-    EXPECT_EQ(t.text("isNewOrder"), "Y");
-    EXPECT_EQ(t.dateTime("ExpiryDate"), OleDate{45357.0});
-    EXPECT_EQ(t.text("ClosePositionRefNum"), "P1" + std::string(8, '\0'));
-    EXPECT_EQ(t.integer("OCOOrderNum"), 0);
+    const CSTOrderRecord& t = tables.ActiveOrderTable()[0];
+    EXPECT_EQ(t.OrderNum(), 1);
+    EXPECT_EQ(t.ClientCode(), "C1" + std::string(13, '\0'));  // the record's raw text
+    EXPECT_EQ(t.OrderStatus(), "Accepted" + std::string(12, '\0'));
+    EXPECT_EQ(t.ExpiryDate(), 45357.0);
+    EXPECT_EQ(t.ClosingPosition(), "P1" + std::string(8, '\0'));
+    EXPECT_EQ(t.OCOOrderNum(), 0);
+    EXPECT_EQ(tables.ActiveOrderTable()[1].OrderNum(), 2);
 }
 
 TEST_F(TradingMessagesTest, ShortOrderAndTradeBodiesAddTheEmptyRecord) {
@@ -100,46 +106,46 @@ TEST_F(TradingMessagesTest, ShortOrderAndTradeBodiesAddTheEmptyRecord) {
     deliver(515, trade(9).first(322));
     EXPECT_EQ(env.boxes.shown().size(), 2u);
     EXPECT_TRUE(faults.empty());
-    RecordTable& orders = tables.ActiveOrderTable();
-    orders.moveFirst();
-    EXPECT_EQ(orders.integer("OrderNum"), 0);
-    EXPECT_EQ(orders.text("ContractFx"), std::string(10, ' '));
-    EXPECT_EQ(orders.number("Lots"), 0.0);
-    RecordTable& trades = tables.ActiveTradeTable();
-    trades.moveFirst();
-    EXPECT_EQ(trades.integer("TradeNum"), 0);
-    EXPECT_EQ(trades.text("IsNewTrade"), "Y");
+    ASSERT_EQ(tables.ActiveOrderTable().size(), 1u);
+    const CSTOrderRecord& orders = tables.ActiveOrderTable()[0];
+    EXPECT_EQ(orders.OrderNum(), 0);
+    EXPECT_EQ(orders.ContractFx(), std::string(10, ' '));
+    EXPECT_EQ(orders.Lots(), 0.0);
+    ASSERT_EQ(tables.ActiveTradeTable().size(), 1u);
+    EXPECT_EQ(tables.ActiveTradeTable()[0].TradeNum(), 0);
 }
 
 TEST_F(TradingMessagesTest, OrderStatusChangeRewritesOnlyTheStatusOfTheActiveRow) {
     deliver(1422, order(1));
     deliver(1422, order(2));
     deliver(1452, order(2));
-    const auto before = row(tables.ActiveOrderTable(), "OrderNum = 2");
-    const auto inactiveBefore = row(tables.InactiveOrderTable(), "OrderNum = 2");
+    const CSTOrderRecord before = *tables.ActiveOrderTable().find(2);
+    const std::string inactiveBefore = bytesOf(*tables.InactiveOrderTable().find(2));
     QSignalSpy changed(&tables, &TradingTables::orderStatusChanged);
+    QSignalSpy rowChanged(&tables, &TradingTables::rowChanged);
 
     ByteImage update(230);
     update.i32(0, 2).text(4, "Cancelled").text(24, "other").text(44, "x").f64(64, 1).f64(72, 2).f64(80, 9.9);
     update.text(88, "new remarks").f64(188, 7).f64(196, 8).f64(204, 9).f64(212, 99).text(220, "P7");
     deliver(500, update);
 
-    auto after = row(tables.ActiveOrderTable(), "OrderNum = 2");
-    const int statusCol = tables.ActiveOrderTable().columnIndex("OrderStatus");
-    EXPECT_EQ(after[statusCol].text(), "Cancelled" + std::string(11, '\0'));
-    after[statusCol] = before[statusCol];
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(row(tables.InactiveOrderTable(), "OrderNum = 2"), inactiveBefore);
-    EXPECT_EQ(tables.ActiveOrderTable().filter(), "");
+    CSTOrderRecord after = *tables.ActiveOrderTable().find(2);
+    EXPECT_EQ(after.OrderStatus(), "Cancelled" + std::string(11, '\0'));
+    after.setOrderStatus(before.OrderStatus());
+    EXPECT_EQ(bytesOf(after), bytesOf(before));
+    EXPECT_EQ(bytesOf(*tables.InactiveOrderTable().find(2)), inactiveBefore);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 2);
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged.at(0).at(0).value<TradingList>(), TradingList::ActiveOrders);
+    EXPECT_EQ(rowChanged.at(0).at(1).toInt(), 1);
 }
 
 TEST_F(TradingMessagesTest, StatusChangeOfAnUnknownNumberChangesNothing) {
     deliver(1422, order(1));
     deliver(1432, trade(1));
-    const auto orderBefore = row(tables.ActiveOrderTable(), "OrderNum = 1");
-    const auto tradeBefore = row(tables.ActiveTradeTable(), "TradeNum = 1");
+    const std::string orderBefore = bytesOf(tables.ActiveOrderTable()[0]);
+    const std::string tradeBefore = bytesOf(tables.ActiveTradeTable()[0]);
     QSignalSpy orderChanged(&tables, &TradingTables::orderStatusChanged);
     QSignalSpy tradeChanged(&tables, &TradingTables::tradeStatusChanged);
 
@@ -150,11 +156,10 @@ TEST_F(TradingMessagesTest, StatusChangeOfAnUnknownNumberChangesNothing) {
     t.i32(0, 55).text(4, "Rejected");
     deliver(505, t);
 
-    EXPECT_EQ(row(tables.ActiveOrderTable(), "OrderNum = 1"), orderBefore);
-    EXPECT_EQ(row(tables.ActiveTradeTable(), "TradeNum = 1"), tradeBefore);
+    EXPECT_EQ(bytesOf(tables.ActiveOrderTable()[0]), orderBefore);
+    EXPECT_EQ(bytesOf(tables.ActiveTradeTable()[0]), tradeBefore);
     EXPECT_EQ(orderChanged.count(), 0);
     EXPECT_EQ(tradeChanged.count(), 0);
-    EXPECT_EQ(tables.ActiveOrderTable().filter(), "");
     EXPECT_TRUE(env.boxes.shown().empty());
 }
 
@@ -165,11 +170,10 @@ TEST_F(TradingMessagesTest, TradeStatusChangeKeepsExecuteLotsAndAnnouncesTheNewL
     t.i32(0, 7).text(4, "Rejected").f64(24, 2.5).text(32, "x").text(52, "why");
     deliver(505, t);
 
-    RecordTable& trades = tables.ActiveTradeTable();
-    trades.moveFirst();
-    EXPECT_EQ(trades.text("TradeStatus"), "Rejected" + std::string(12, '\0'));
-    EXPECT_EQ(trades.number("ExecuteLots"), 1.0);
-    EXPECT_EQ(trades.text("Remarks"), std::string(100, '\0'));
+    const CSTTradeRecord& trades = tables.ActiveTradeTable()[0];
+    EXPECT_EQ(trades.TradeStatus(), "Rejected" + std::string(12, '\0'));
+    EXPECT_EQ(trades.ExecutedLots(), 1.0);
+    EXPECT_EQ(trades.Remarks(), std::string(100, '\0'));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(2).toDouble(), 2.5);
 }
@@ -185,9 +189,7 @@ TEST_F(TradingMessagesTest, ShortStatusBodiesAreDecodeFaultsAndChangeNothing) {
     deliver(505, t.first(151));
     deliver(585, position("P1").first(9));
     EXPECT_EQ(faults, (std::vector<int16_t>{500, 505, 585}));
-    RecordTable& orders = tables.ActiveOrderTable();
-    orders.moveFirst();
-    EXPECT_EQ(orders.text("OrderStatus"), "Accepted" + std::string(12, '\0'));
+    EXPECT_EQ(tables.ActiveOrderTable()[0].OrderStatus(), "Accepted" + std::string(12, '\0'));
 }
 
 TEST_F(TradingMessagesTest, NewTradeBringsThePositionWindowFirstAlsoWhenItsBodyIsShort) {
@@ -208,17 +210,17 @@ TEST_F(TradingMessagesTest, InactiveSearchEmptiesAndRefillsOnlyItsTable) {
     QSignalSpy complete(&tables, &TradingTables::inactiveListComplete);
 
     deliverEmpty(1471);
-    EXPECT_EQ(tables.InactiveTradeTable().totalRowCount(), 0u);
-    EXPECT_EQ(tables.ActiveTradeTable().totalRowCount(), 1u);
-    EXPECT_EQ(tables.InactiveOrderTable().totalRowCount(), 1u);
+    EXPECT_EQ(tables.InactiveTradeTable().size(), 0u);
+    EXPECT_EQ(tables.ActiveTradeTable().size(), 1u);
+    EXPECT_EQ(tables.InactiveOrderTable().size(), 1u);
     deliver(1472, trade(4));
     deliver(1472, trade(5));
     deliverEmpty(1473);
-    EXPECT_EQ(tables.InactiveTradeTable().totalRowCount(), 2u);
+    EXPECT_EQ(tables.InactiveTradeTable().size(), 2u);
 
     deliverEmpty(1451);
     deliverEmpty(1453);
-    EXPECT_EQ(tables.InactiveOrderTable().totalRowCount(), 0u);
+    EXPECT_EQ(tables.InactiveOrderTable().size(), 0u);
     ASSERT_EQ(emptied.count(), 2);
     EXPECT_EQ(emptied.at(0).at(0).value<TradingList>(), TradingList::InactiveTrades);
     ASSERT_EQ(complete.count(), 2);
@@ -273,8 +275,8 @@ TEST_F(TradingMessagesTest, CleanUpsEmptyTheirTables) {
     EXPECT_TRUE(tables.ActiveTradeTable().empty());
     EXPECT_TRUE(tables.ActiveOrderTable().empty());
     EXPECT_TRUE(tables.OpenPositionTable().empty());
-    EXPECT_EQ(tables.InactiveTradeTable().totalRowCount(), 1u);
-    EXPECT_EQ(tables.InactiveOrderTable().totalRowCount(), 1u);
+    EXPECT_EQ(tables.InactiveTradeTable().size(), 1u);
+    EXPECT_EQ(tables.InactiveOrderTable().size(), 1u);
     tables.cleanAll(env.errors);
     EXPECT_TRUE(tables.InactiveTradeTable().empty());
     EXPECT_TRUE(tables.InactiveOrderTable().empty());
@@ -337,15 +339,12 @@ TEST(RecordSetsTest, InitCreatesEveryTableEmptyWithItsColumns) {
     ASSERT_TRUE(CAction::Act_Add_ViewAllOpenPosToRS(env.errors, held, trading.OpenPositionTable()));
     EXPECT_TRUE(CAction::Act_Init_AllRecordSet(env.errors, trading));
     EXPECT_TRUE(env.boxes.shown().empty());
-    EXPECT_EQ(trading.ActiveTradeTable().columnCount(), 23);
-    EXPECT_EQ(trading.InactiveOrderTable().columnCount(), 28);
     EXPECT_EQ(trading.OpenPositionTable().columnCount(), 11);
-    EXPECT_EQ(trading.ActiveOrderTable().findColumn("CCY1AMT"),
-              trading.ActiveOrderTable().findColumn("CCY1Amt"));
-    for (TradingList list :
-         {TradingList::ActiveTrades, TradingList::InactiveTrades, TradingList::ActiveOrders,
-          TradingList::InactiveOrders, TradingList::OpenPositions})
-        EXPECT_TRUE(trading.table(list).empty());
+    for (TradingList list : {TradingList::ActiveTrades, TradingList::InactiveTrades})
+        EXPECT_TRUE(trading.trades(list).empty());
+    for (TradingList list : {TradingList::ActiveOrders, TradingList::InactiveOrders})
+        EXPECT_TRUE(trading.orders(list).empty());
+    EXPECT_TRUE(trading.OpenPositionTable().empty());
 }
 
 }  // namespace
