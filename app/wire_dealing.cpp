@@ -27,7 +27,7 @@ void Terminal::wireDealing() {
             return;
         m_dealClickSource = feed;
         QObject::connect(feed, &frmPriceFeed::priceDoubleClicked, feed, [this, feed](int row, int) {
-            CAction::Act_Click_PriceFeed(m_dealing, feed->contractAt(row), PriceFeedClick{});
+            m_dealing.Act_Click_PriceFeed(feed->contractAt(row), PriceFeedClick{});
         });
     };
     QObject::connect(&m_session, &SessionController::showPriceFeed, listenToPriceWindow);

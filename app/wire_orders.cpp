@@ -1,7 +1,6 @@
 // The orders' wiring: the replies 1526 and 1541, the order and confirmation windows with their
 // policies, the "Add New Order" command, the active order window's double click that cancels, and
-// the open position window's double click that closes positions (through the deal window's set-up
-// for liquidation).
+// the open position window's double click that closes positions.
 #include "app/terminal.h"
 #include "dealing/liquidation.h"
 #include "shell/grid_view.h"
@@ -13,7 +12,7 @@ namespace {
 // The main window's command: an empty order window.
 void mnuAddNewOrder_Click(ErrorReporter& errors, Orders& orders) {
     errors.guard(ErrorScope::ofForm(QStringLiteral("frmMain")),
-                 [&] { CAction::Act_Init_AddOrder(orders, QStringLiteral("N")); });
+                 [&] { orders.Act_Init_AddOrder(OpenPositionMode::New); });
 }
 
 }  // namespace
@@ -29,7 +28,6 @@ void Terminal::wireOrders() {
         [this] { m_confirmWindow.unload(); },
         [this] { m_main.setMenuEnabled(menu::AddNewOrder, true); },
     });
-    m_dealing.setOpenPositionSetting(CAction::Act_AddTradeFormSetting_ViewAllOpenPos);
     QObject::connect(&m_session, &SessionController::initSetting, [this] { m_orders.initSetting(); });
 
     QObject::connect(&m_main, &frmMain::mnuAddNewOrder_Click,

@@ -33,7 +33,7 @@ void Terminal::wireRateMonitor() {
         PriceFeedClick click;
         click.passOpenPosContract = contract;
         click.passLots = lots;
-        CAction::Act_Click_PriceFeed(m_dealing, contract, click);
+        m_dealing.Act_Click_PriceFeed(contract, click);
     });
 
     // The list lives from the menu to the disconnect; the session unloads it then, after the tables

@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QPushButton>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -348,8 +350,8 @@ struct DealTerminal : Terminal {
         dealing.initSetting();
         dealing.initialLoadFinished();
         const QString code = QString::fromStdString(contractCode(kDealContract));
-        CAction::Act_Click_PriceFeed(dealing, code, qv::PriceFeedClick{});
-        dealWindow->txtLots()->setText(QStringLiteral("1"));
+        dealing.Act_Click_PriceFeed(code, qv::PriceFeedClick{});
+        dealWindow->findChild<QLineEdit*>(QStringLiteral("txtLots"))->setText(QStringLiteral("1"));
         dealWindow->btnRequest_Click();
         std::vector<uint8_t> quote(33, 0);
         std::memcpy(quote.data(), contractCode(kDealContract).data(), contractCode(kDealContract).size());
@@ -362,7 +364,7 @@ struct DealTerminal : Terminal {
 
     bool quoted() const {
         return dealing.state().QuoteState == qv::QuoteMode::Auto && dealWindow &&
-               dealWindow->btnBid()->isEnabled() &&
+               dealWindow->findChild<QPushButton*>(QStringLiteral("btnBid"))->isEnabled() &&
                market.priceListeners().listener(qv::PriceSlot::DealWindow) == dealWindow.get();
     }
 };
@@ -402,7 +404,9 @@ void BM_DealWindowPath(benchmark::State& state) {
         feedStream(framer, stream, true);
     QCoreApplication::processEvents();
     state.SetItemsProcessed(state.iterations() * kUpdates);
-    if (!terminal.quoted() || terminal.dealWindow->listBid()->count() != frmAddTrade::kHistoryLines)
+    if (!terminal.quoted() ||
+        terminal.dealWindow->findChild<qv::QuoteHistory*>(QStringLiteral("listBid"))->count() !=
+            frmAddTrade::kHistoryLines)
         state.SkipWithError("the deal window stopped following the prices");
     if (withTiles) {
         // The last price of the stream is on the deal contract's tile once the refresh tick has run.

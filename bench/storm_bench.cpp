@@ -15,7 +15,9 @@
 //                                                   the default 10000:10000:1000)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -205,13 +207,19 @@ int main(int argc, char** argv) {
         QPointer<frmAddTrade> deal = openDealWindow(terminal, 1);
         if (!deal)
             return fail("no deal window");
-        deal->txtLots()->setText(QStringLiteral("1"));
+        auto* lots = deal->findChild<QLineEdit*>(QStringLiteral("txtLots"));
+        auto* request = deal->findChild<QPushButton*>(QStringLiteral("btnRequest"));
+        auto* bid = deal->findChild<QPushButton*>(QStringLiteral("btnBid"));
+        if (!lots || !request || !bid)
+            return fail("the deal window has no lots box, Request or Bid button");
+        lots->setText(QStringLiteral("1"));
+        // The controls go with the window: each use asks first whether it is still there.
         const auto requestQuote = [&] {
-            if (deal && deal->btnRequest()->isEnabled() && !deal->btnBid()->isEnabled())
-                deal->btnRequest()->click();
+            if (deal && request->isEnabled() && !bid->isEnabled())
+                request->click();
         };
         requestQuote();
-        if (!qv::e2e::waitUntil([&] { return deal && deal->btnBid()->isEnabled(); }, 10000))
+        if (!qv::e2e::waitUntil([&] { return deal && bid->isEnabled(); }, 10000))
             return fail("the deal window got no auto quote");
         // An auto quote lives some seconds; the deal window asks again when it has run out.
         QTimer requote;
@@ -236,7 +244,7 @@ int main(int argc, char** argv) {
         QTimer quotedWatch;
         QObject::connect(&quotedWatch, &QTimer::timeout, [&] {
             ++quotedChecks;
-            quotedCount += deal && deal->btnBid()->isEnabled() ? 1 : 0;
+            quotedCount += deal && bid->isEnabled() ? 1 : 0;
         });
         quotedWatch.start(1000);
         qv::e2e::runEvents(seconds * 1000);

@@ -1,41 +1,29 @@
 #include "dealing/add_order_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <iterator>
 
 #include "dealing/deal_rules.h"
-#include "dealing/order_messages.h"
+#include "dealing/window_support.h"
 #include "market/market_data.h"
-#include "session/client_socket.h"
-#include "session/session_controller.h"
-#include "session/session_state.h"
 #include "shell/error_report.h"
-#include "shell/units.h"
 #include "shell/word_dict.h"
+
+using namespace qv::window_support;
 
 namespace {
 
-using qv::twipsToPixels;
-
 const QString kForm = QStringLiteral("frmAddOrder");
-const QString kDayEndTime = QStringLiteral("DayEndTime");
 const QColor kOrange(255, 128, 0);
-const QColor kBlue(0, 0, 255);
 
 qv::ErrorScope form() {
     return qv::ErrorScope::ofForm(kForm);
-}
-
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString cleaned(const QString& text) {
-    return QString(text).replace(QChar(0), QLatin1Char(' ')).trimmed();
-}
-
-std::string key(const QString& contract) {
-    return cleaned(contract).toLatin1().toStdString();
 }
 
 QString colourRule(const char* selector, const char* property, const QColor& c) {
@@ -46,18 +34,10 @@ QString colourRule(const char* selector, const char* property, const QColor& c) 
         .arg(c.blue());
 }
 
-QRect twips(int left, int top, int width, int height) {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
-// The one character a comparison variable holds, or 0.
-char charOf(const QString& text) {
-    return text.size() == 1 ? text.at(0).toLatin1() : 0;
-}
-
-void setIfChanged(QLabel* label, const QString& text) {
-    if (label->text() != text)
-        label->setText(text);
+void addEntries(QComboBox* list, const QStringList& entries) {
+    const QSignalBlocker quiet(list);
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
 }
 
 // Client-area layout in twips.
@@ -72,11 +52,11 @@ constexpr int kRowHeight = 330;
 frmAddOrder::frmAddOrder(qv::DealWindowContext& context, const qv::Clock& clock, QWidget* parent)
     : qv::ChildFrame(context.errors, kForm, parent), m_ctx(context), m_clock(clock) {
     createControls();
-    connect(m_comboContract, &QComboBox::currentIndexChanged, this, [this] { comboContract_Click(); });
-    connect(m_comboOrderType, &QComboBox::currentIndexChanged, this, [this] { comboOrderType_Click(); });
-    connect(m_comboBuySell, &QComboBox::currentIndexChanged, this, [this] { comboBuySell_Click(); });
-    connect(m_btnSubmit, &QPushButton::clicked, this, [this] { btnSubmit_Click(); });
-    connect(m_btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
+    connect(m_comboContract, &QComboBox::currentIndexChanged, this, &frmAddOrder::comboContract_Click);
+    connect(m_comboOrderType, &QComboBox::currentIndexChanged, this, &frmAddOrder::comboOrderType_Click);
+    connect(m_comboBuySell, &QComboBox::currentIndexChanged, this, &frmAddOrder::comboBuySell_Click);
+    connect(m_btnSubmit, &QPushButton::clicked, this, &frmAddOrder::btnSubmit_Click);
+    connect(m_btnClose, &QPushButton::clicked, this, &frmAddOrder::btnClose_Click);
 }
 
 frmAddOrder::~frmAddOrder() {
@@ -168,9 +148,9 @@ void frmAddOrder::createControls() {
 
     // Tab follows the layout: the left column's fields top to bottom, then the validity and the
     // lock on the right, then the buttons.
-    QWidget* const chain[] = {m_comboContract, m_comboOrderType, m_comboBuySell, m_txtLots, m_txtRate,
-                              m_txtocoRate,    m_optDO,          m_optGTF,       m_optGTC,  m_chkLockOrder,
-                              m_btnSubmit,     m_btnClose};
+    QWidget* const chain[] = {m_comboContract, m_comboOrderType, m_comboBuySell, m_txtLots,
+                              m_txtRate,       m_txtocoRate,     m_optDO,        m_optGTF,
+                              m_optGTC,        m_chkLockOrder,   m_btnSubmit,    m_btnClose};
     for (size_t i = 1; i < std::size(chain); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -233,7 +213,7 @@ void frmAddOrder::Form_Load() {
     m_ctx.errors.guard(form(), [&] {
         m_loaded = true;
         m_ctx.dealing.OrderWindowOpen = true;
-        l_AllowUpdate = QStringLiteral("S");
+        m_updates = qv::UpdateMode::Held;
         applyWords();
         m_optDO->setChecked(true);
         m_optGTC->setVisible(false);
@@ -260,7 +240,7 @@ void frmAddOrder::Form_Unload() {
     if (listeners.listener(qv::PriceSlot::OrderWindow) == this)
         listeners.setListener(qv::PriceSlot::OrderWindow, nullptr);
     m_ctx.dealing.OrderWindowOpen = false;
-    l_AllowUpdate = QStringLiteral("S");
+    m_updates = qv::UpdateMode::Held;
 }
 
 bool frmAddOrder::eventFilter(QObject* watched, QEvent* event) {
@@ -278,8 +258,30 @@ void frmAddOrder::closeWindow() {
 }
 
 const CFxRecord* frmAddOrder::priceRecord() const {
-    return m_ctx.market.RateDict.find(key(l_Contract));
+    return m_ctx.market.RateDict.find(bytes(cleanedText(m_contract)));
 }
+
+void frmAddOrder::comboContract_Click() {
+    m_ctx.errors.guard(form(), [&] { Act_comboContractClick_AddOrder(); });
+}
+
+void frmAddOrder::comboOrderType_Click() {
+    m_ctx.errors.guard(form(), [&] { Act_comboOrderTypeClick_AddOrder(); });
+}
+
+void frmAddOrder::comboBuySell_Click() {
+    m_ctx.errors.guard(form(), [&] { Act_comboBuySellClick_AddOrder(); });
+}
+
+void frmAddOrder::btnSubmit_Click() {
+    m_ctx.errors.guard(form(), [&] { Act_CheckErrorSend_AddOrder(); });
+}
+
+void frmAddOrder::btnClose_Click() {
+    m_ctx.errors.guard(form(), [&] { closeWindow(); });
+}
+
+// ---- Filling ----------------------------------------------------------------------------------
 
 void frmAddOrder::selectEntry(QComboBox* list, int index) {
     {
@@ -294,241 +296,49 @@ void frmAddOrder::selectEntry(QComboBox* list, int index) {
         comboBuySell_Click();
 }
 
-void frmAddOrder::comboContract_Click() {
-    m_ctx.errors.guard(form(), [&] { CAction::Act_comboContractClick_AddOrder(*this); });
+void frmAddOrder::addListEntries(const QStringList& contracts) {
+    const qv::WordDict& words = m_ctx.words;
+    addEntries(m_comboContract, contracts);
+    if (!contracts.isEmpty())
+        selectEntry(m_comboContract, 0);
+    addEntries(m_comboOrderType,
+               {words.G_ReturnWords(QStringLiteral("A116")), words.G_ReturnWords(QStringLiteral("A117")),
+                words.G_ReturnWords(QStringLiteral("A118"))});
+    addEntries(m_comboBuySell,
+               {words.G_ReturnWords(QStringLiteral("C086")), words.G_ReturnWords(QStringLiteral("C087"))});
 }
 
-void frmAddOrder::comboOrderType_Click() {
-    m_ctx.errors.guard(form(), [&] { CAction::Act_comboOrderTypeClick_AddOrder(*this); });
+void frmAddOrder::fillForNewOrder(const QStringList& contracts) {
+    m_openPosition = qv::OpenPositionMode::New;
+    addListEntries(contracts);
+    selectEntry(m_comboOrderType, 0);
+    selectEntry(m_comboBuySell, 0);
+    showChosenContract();
 }
 
-void frmAddOrder::comboBuySell_Click() {
-    m_ctx.errors.guard(form(), [&] { CAction::Act_comboBuySellClick_AddOrder(*this); });
+void frmAddOrder::fillForPosition(double passLots, const QString& passContractFx,
+                                  std::optional<qv::Side> passBuySell, const QString& passRefNum) {
+    m_openPosition = qv::OpenPositionMode::OnPosition;
+    addListEntries({cleanedText(passContractFx)});
+    // The order closes the position: it takes the other side.
+    selectEntry(m_comboBuySell, passBuySell == qv::Side::Buy ? 1 : 0);
+    m_comboContract->setEnabled(false);
+    m_comboBuySell->setEnabled(false);
+    m_chkLockOrder->setEnabled(false);
+    m_txtLots->setText(qv::shortestText(passLots));
+    m_refNum = cleanedText(passRefNum);
+    m_refNumLots = passLots;
+    selectEntry(m_comboOrderType, 0);
+    showChosenContract();
 }
 
-void frmAddOrder::btnSubmit_Click() {
-    m_ctx.errors.guard(form(), [&] { CAction::Act_CheckErrorSend_AddOrder(*this); });
-}
-
-void frmAddOrder::btnClose_Click() {
-    m_ctx.errors.guard(form(), [&] { closeWindow(); });
-}
-
-void frmAddOrder::onPriceUpdate(const qv::PriceTick& tick) {
-    if (!m_ctx.dealing.OrderWindowOpen || l_AllowUpdate != QLatin1String("A") || !tick.stored)
-        return;
-    if (l_Contract != QLatin1StringView(tick.contract.data(), static_cast<qsizetype>(tick.contract.size())))
-        return;
-    CAction::Act_UpdatePrice_AddOrder(*this, latin1(tick.bidText), latin1(tick.askText),
-                                      latin1(tick.contract));
-}
-
-// ---- CAction ----------------------------------------------------------------------------------
-
-namespace CAction {
-
-namespace {
-
-qv::ErrorScope cAction() {
-    return qv::ErrorScope::ofCAction();
-}
-
-// The advice (the comparison, then its rates) for the window's present contract, side and order type.
-void advise(frmAddOrder& w) {
-    Act_CheckOrderAdvice_AddOrder(w, w.l_Contract, w.l_BuySell, w.l_OrderType);
-    Act_DisplayAdvice_AddOrder(w);
-}
-
-void clearAdvice(frmAddOrder& w, bool oco) {
-    if (oco) {
-        w.lblComparisionOCOAction()->clear();
-        w.lblAdviceOCORate()->clear();
-        w.lblOCOAskBid()->clear();
-        return;
+void frmAddOrder::showChosenContract() {
+    m_contract = m_comboContract->currentText().trimmed();
+    if (const CFxRecord* record = priceRecord()) {
+        m_lblBid->setText(qv::shortestText(record->Bid()));
+        m_lblAsk->setText(qv::shortestText(record->Ask()));
+        m_lblContractDis->setText(m_contract);
+        m_updates = qv::UpdateMode::Allowed;
     }
-    w.lblComparisionAction()->clear();
-    w.lblAdviceRate()->clear();
-    w.lblAskBid()->clear();
+    advise();
 }
-
-QString askBidText(frmAddOrder& w, const QString& side) {
-    const qv::WordDict& words = w.context().words;
-    return side == QLatin1String("A") ? words.wordOr(QStringLiteral("D001"), QStringLiteral("(Ask)"))
-                                      : words.wordOr(QStringLiteral("D002"), QStringLiteral("(Bid)"));
-}
-
-}  // namespace
-
-void Act_comboContractClick_AddOrder(frmAddOrder& w) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        w.l_AllowUpdate = QStringLiteral("S");
-        w.l_Contract = w.comboContract()->currentText().trimmed();
-        // A contract without a price shows none rather than the last contract's.
-        const CFxRecord* record = w.priceRecord();
-        w.lblBid()->setText(record ? qv::shortestText(record->Bid()) : QString());
-        w.lblAsk()->setText(record ? qv::shortestText(record->Ask()) : QString());
-        w.lblContractDis()->setText(w.l_Contract);
-        advise(w);
-        w.l_AllowUpdate = QStringLiteral("A");
-    });
-}
-
-void Act_comboOrderTypeClick_AddOrder(frmAddOrder& w) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        const int index = w.comboOrderType()->currentIndex();
-        const bool oco = index == 2;
-        w.lblocoRate()->setVisible(oco);
-        w.txtocoRate()->setVisible(oco);
-        if (oco)
-            w.txtocoRate()->clear();
-        if (index == 0)
-            w.l_OrderType = QStringLiteral("L");
-        else if (index == 1)
-            w.l_OrderType = QStringLiteral("S");
-        else if (oco)
-            w.l_OrderType = QStringLiteral("O");
-        advise(w);
-    });
-}
-
-void Act_comboBuySellClick_AddOrder(frmAddOrder& w) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        const bool buy = w.comboBuySell()->currentIndex() == 0;
-        w.l_BuySell = buy ? QStringLiteral("B") : QStringLiteral("S");
-        w.comboBuySell()->setStyleSheet(colourRule("QComboBox", "color", buy ? kBlue : kOrange));
-        advise(w);
-    });
-}
-
-void Act_UpdatePrice_AddOrder(frmAddOrder& w, const QString& passBid, const QString& passAsk,
-                              const QString& passContract) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        if (ctx.market.RateDict.contains(key(passContract))) {
-            setIfChanged(w.lblBid(), passBid);
-            setIfChanged(w.lblAsk(), passAsk);
-        }
-        advise(w);
-    });
-}
-
-void Act_CheckOrderAdvice_AddOrder(frmAddOrder& w, const QString& passContract, const QString& passBuySell,
-                                   const QString& passOrderType) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        const CFxRecord* record = ctx.market.RateDict.find(key(passContract));
-        const auto comparisons = qv::orderComparisons(record ? record->ContractType() : 0,
-                                                      charOf(passBuySell), charOf(passOrderType));
-        if (!comparisons)
-            return;
-        w.l_ComparisonAction = QString(QLatin1Char(comparisons->main.sign));
-        w.l_ComparisonRate = QString(QLatin1Char(comparisons->main.side));
-        if (comparisons->oco) {
-            w.l_ComparisonOCOAction = QString(QLatin1Char(comparisons->oco->sign));
-            w.l_ComparisonOCORate = QString(QLatin1Char(comparisons->oco->side));
-        }
-    });
-}
-
-void Act_DisplayAdvice_AddOrder(frmAddOrder& w) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        const double distance = qv::minimumOrderDistance(ctx.session.SystemParamDict,
-                                                         ctx.market.ContractDict.find(key(w.l_Contract)));
-        w.l_AllowUpdate = QStringLiteral("S");
-        const bool oco = w.l_OrderType == QLatin1String("O");
-        qv::OrderComparisons comparisons{{charOf(w.l_ComparisonAction), charOf(w.l_ComparisonRate)}, {}};
-        if (oco)
-            comparisons.oco = qv::Comparison{charOf(w.l_ComparisonOCOAction), charOf(w.l_ComparisonOCORate)};
-        const QLabel* measured = w.l_ComparisonRate == QLatin1String("A")   ? w.lblAsk()
-                                 : w.l_ComparisonRate == QLatin1String("B") ? w.lblBid()
-                                                                            : nullptr;
-        const auto price = measured ? qv::numericValue(measured->text()) : std::nullopt;
-        const auto rates = price ? qv::adviceRates(comparisons, *price, distance) : std::nullopt;
-        if (!rates) {
-            // Nothing to measure from: no advice rather than one worked out from zero.
-            clearAdvice(w, false);
-            clearAdvice(w, true);
-        } else {
-            setIfChanged(w.lblComparisionAction(), w.l_ComparisonAction);
-            setIfChanged(w.lblAdviceRate(), qv::shortestText(rates->main));
-            setIfChanged(w.lblAskBid(), askBidText(w, w.l_ComparisonRate));
-            if (oco && rates->oco) {
-                setIfChanged(w.lblComparisionOCOAction(), w.l_ComparisonOCOAction);
-                setIfChanged(w.lblAdviceOCORate(), qv::shortestText(*rates->oco));
-                setIfChanged(w.lblOCOAskBid(), askBidText(w, w.l_ComparisonRate));
-            } else {
-                clearAdvice(w, true);
-            }
-        }
-        w.l_AllowUpdate = QStringLiteral("A");
-    });
-}
-
-void Act_CheckErrorSend_AddOrder(frmAddOrder& w) {
-    qv::DealWindowContext& ctx = w.context();
-    ctx.errors.guard(cAction(), [&] {
-        w.lblMessage()->clear();
-        const bool onPosition = w.l_IsOpenPos != QLatin1String("N");
-        const CFxRecord* record = w.priceRecord();
-        qv::OrderEntry entry;
-        entry.lotsText = w.txtLots()->text();
-        entry.rateText = w.txtRate()->text();
-        entry.ocoRateText = w.txtocoRate()->text();
-        entry.orderType = charOf(w.l_OrderType);
-        entry.main = {charOf(w.l_ComparisonAction), charOf(w.l_ComparisonRate)};
-        entry.oco = {charOf(w.l_ComparisonOCOAction), charOf(w.l_ComparisonOCORate)};
-        entry.adviceText = w.lblAdviceRate()->text();
-        entry.ocoAdviceText = w.lblAdviceOCORate()->text();
-        if (record)
-            entry.priceDecimals = record->PriceDecimalPlace();
-        entry.onOpenPosition = onPosition;
-        entry.positionLots = w.l_RefNumLots;
-        const qv::OrderCheckResult checked = qv::checkOrderEntry(ctx.errors, entry);
-        if (checked.check == qv::OrderCheck::Invalid) {
-            w.lblMessage()->setText(ctx.words.G_ReturnWords(QStringLiteral("M170")));
-            return;
-        }
-        const QString mode = w.optDO()->isChecked()    ? QStringLiteral("D")
-                             : w.optGTC()->isChecked() ? QStringLiteral("C")
-                             : w.optGTF()->isChecked() ? QStringLiteral("G")
-                                                       : QString();
-        if (checked.check == qv::OrderCheck::AbovePositionLots) {
-            const QString limitText = QLatin1String(frmAddOrder::kLotsLimitText);
-            w.lblMessage()->setText(w.context().words.wordOr(QStringLiteral("D003"), limitText.trimmed()) +
-                                    QLatin1Char(' ') + qv::shortestText(w.l_RefNumLots));
-            return;
-        }
-        const CContractInfo* info = ctx.market.ContractDict.find(key(w.l_Contract));
-        qv::AddOrderRequest request;
-        request.ClientCode = ctx.session.CurrentClientCode;
-        request.OrderTypeCode = w.l_OrderType;
-        request.ContractFx = w.l_Contract;
-        request.BuySellCode = w.l_BuySell;
-        request.Lots = checked.lots;
-        request.Rate = checked.rate;
-        request.ExpiryMode = mode;
-        request.BoContractCode =
-            info ? latin1(qv::CleanText<10>(info->BoContractCode()).view()) : w.l_Contract;
-        request.isLockTrade =
-            !onPosition && w.chkLockOrder()->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        request.RefNum = onPosition ? w.l_RefNum : QString();
-        request.OCOStopRate = w.l_OrderType == QLatin1String("O") ? checked.ocoRate : 0.0;
-        request.TriggerOrder = 0;
-        // A good-till-cancelled order has no expiry, so it needs no day end.
-        const qv::SystemParamDictionary& params = ctx.session.SystemParamDict;
-        const QTime dayEnd = mode == QLatin1String("C")
-                                 ? QTime(0, 0)
-                                 : qv::dayEndTime(params.contains(kDayEndTime)
-                                                      ? std::optional<QString>(params.value(kDayEndTime))
-                                                      : std::nullopt);
-        CMsgSender::SendAddNewOrderRequest(ctx.socket, request, qv::G_CalSystemTime(w.clock(), ctx.session),
-                                           dayEnd, ctx.session.codePage);
-        w.closeWindow();
-    });
-}
-
-}  // namespace CAction

@@ -37,8 +37,8 @@ frmConfirmAddOrder::frmConfirmAddOrder(qv::DealWindowContext& context, qv::Messa
     QFont bold = m_lblDisplay->font();
     bold.setBold(true);
     m_lblDisplay->setFont(bold);
-    connect(m_btnOk, &QPushButton::clicked, this, [this] { btnOk_Click(); });
-    connect(m_btnCancal, &QPushButton::clicked, this, [this] { btnCancal_Click(); });
+    connect(m_btnOk, &QPushButton::clicked, this, &frmConfirmAddOrder::btnOk_Click);
+    connect(m_btnCancal, &QPushButton::clicked, this, &frmConfirmAddOrder::btnCancal_Click);
 }
 
 void frmConfirmAddOrder::Form_Load() {
@@ -59,20 +59,20 @@ void frmConfirmAddOrder::Form_Load() {
 }
 
 void frmConfirmAddOrder::setOrder(const QString& refNum, const QString& reason) {
-    l_RefNum = refNum;
-    l_Reason = reason;
-    m_lblDisplay->setText(m_ctx.words.G_ReturnWords(QStringLiteral("M137")) + QLatin1Char(' ') + l_RefNum +
+    m_refNum = refNum;
+    m_reason = reason;
+    m_lblDisplay->setText(m_ctx.words.G_ReturnWords(QStringLiteral("M137")) + QLatin1Char(' ') + m_refNum +
                           QStringLiteral("\r\n") + m_ctx.words.G_ReturnWords(QStringLiteral("M138")));
 }
 
 void frmConfirmAddOrder::btnOk_Click() {
     m_ctx.errors.guard(form(), [&] {
         bool ok = false;
-        const int32_t refCode = l_RefNum.trimmed().toInt(&ok);
+        const int32_t refCode = m_refNum.trimmed().toInt(&ok);
         if (!ok)
-            throw qv::TerminalFault("order number \"" + l_RefNum.toStdString() +
+            throw qv::TerminalFault("order number \"" + m_refNum.toStdString() +
                                     "\" is not a 32-bit integer");
-        CMsgSender::SendCancelOrderTradeRequest(m_ctx.socket, refCode, QStringLiteral("O"), l_Reason,
+        CMsgSender::SendCancelOrderTradeRequest(m_ctx.socket, refCode, QStringLiteral("O"), m_reason,
                                                 m_ctx.session.codePage);
         closeWindow();
     });

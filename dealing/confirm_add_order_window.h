@@ -31,25 +31,25 @@ public:
     // The order to cancel and the reason sent with it; the question names the order.
     void setOrder(const QString& refNum, const QString& reason);
 
-    QString l_RefNum;  // the order number
-    QString l_Reason;  // the reason sent to the server
+    const QString& refNum() const { return m_refNum; }  // the order number
+    const QString& reason() const { return m_reason; }  // the reason sent to the server
 
-    QLabel* lblDisplay() const { return m_lblDisplay; }
-    QPushButton* btnOk() const { return m_btnOk; }
-    QPushButton* btnCancal() const { return m_btnCancal; }
+    // The window goes when control returns to the event loop.
+    void closeWindow();
 
-    // OK: 1540 with the order number as a 32-bit integer, ticket type "O" and l_Reason; then the
+public slots:
+    // OK: 1540 with the order number as a 32-bit integer, ticket type "O" and the reason; then the
     // window closes. A number that is not a 32-bit integer stops with the error box.
     void btnOk_Click();
     void btnCancal_Click();
-    // The window goes when control returns to the event loop.
-    void closeWindow();
 
 private:
     void layoutControls() override;
 
     qv::DealWindowContext& m_ctx;
     qv::MessageWindow& m_messages;
+    QString m_refNum;
+    QString m_reason;
     QLabel* m_lblDisplay;
     QPushButton* m_btnOk;
     QPushButton* m_btnCancal;

@@ -11,12 +11,6 @@ std::string bytesOf(const QString& text, const CodePage& codePage) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// A one-character field: its first byte, or a space for an empty text.
-std::string oneChar(const QString& text, const CodePage& codePage) {
-    const std::string bytes = bytesOf(text, codePage);
-    return bytes.empty() ? std::string(" ") : bytes.substr(0, 1);
-}
-
 void sendQuoteLayout(MessageSink& sink, int16_t id, const QString& contract, const QString& client,
                      double lots, const CodePage& codePage) {
     MessageWriter message(id, CMsgSender::kQuoteRequestBodyLength);
@@ -87,11 +81,11 @@ void SendAddNewTradeRequest(MessageSink& sink, const AddTradeRequest& r, const C
     MessageWriter message(msg::AddTrade, kAddTradeBodyLength);
     message.chr(bytesOf(r.ClientCode, codePage), 15)
         .chr(bytesOf(r.ContractFx, codePage), 10)
-        .chr(oneChar(r.BuySellCode, codePage), 1)
+        .chr(std::string(1, sideCode(r.BuySellCode)), 1)
         .f64(r.Lots)
         .f64(r.Rate)
         .chr(bytesOf(r.BoContractCode, codePage), 10)
-        .chr(oneChar(r.isLockTrade, codePage), 1)
+        .chr(r.isLockTrade ? "Y" : "N", 1)
         .chr(bytesOf(r.RefNum, codePage), 10)
         .raw(ByteSpan(kNuls.data(), 3))
         .chr(r.QuoteRef, 130)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dealing/deal_types.h"
 #include "protocol/field_codec.h"
 #include "protocol/message_ids.h"
 #include "protocol/message_sink.h"
@@ -101,11 +102,11 @@ AddTradeReply decodeAddTradeReply(const FieldReader& body, const CodePage& codeP
 struct AddTradeRequest {
     QString ClientCode;
     QString ContractFx;
-    QString BuySellCode;  // "B" or "S"
+    Side BuySellCode = Side::Buy;
     double Lots = 0;
     double Rate = 0;
     QString BoContractCode;
-    QString isLockTrade;   // "Y" or "N"
+    bool isLockTrade = false;
     QString RefNum;        // the position this request closes, or empty
     std::string QuoteRef;  // the price's reference as received (bytes), empty on a dealer quote
 };
@@ -123,8 +124,8 @@ void SendQuoteRequest(qv::MessageSink& sink, const QString& ContractFx, const QS
 // 11: the same layout, withdrawing the quote.
 void SendCancelQuoteRequest(qv::MessageSink& sink, const QString& ContractFx, const QString& ClientCode,
                             double ClientLot, const qv::CodePage& codePage = qv::CodePage());
-// 1535, with its reserved NUL blocks and its constant tail ("Y", 0, "A"). One-character fields go
-// without NUL padding: an empty one is sent as a space.
+// 1535, with its reserved NUL blocks and its constant tail ("Y", 0, "A"); the side goes as "B" or
+// "S", the lock as "Y" or "N".
 void SendAddNewTradeRequest(qv::MessageSink& sink, const qv::AddTradeRequest& request,
                             const qv::CodePage& codePage = qv::CodePage());
 

@@ -76,25 +76,25 @@ std::optional<double> requestLots(ErrorReporter& errors, const QString& text) {
     return value;
 }
 
-QString sideForButton(int contractType, char button, const QString& currentSide) {
-    const bool bid = button == 'B';
+std::optional<Side> sideForButton(int contractType, PriceButton button) {
+    const bool bid = button == PriceButton::Bid;
     if (contractType == 1)
-        return bid ? QStringLiteral("S") : QStringLiteral("B");
+        return bid ? Side::Sell : Side::Buy;
     if (contractType == 2)
-        return bid ? QStringLiteral("B") : QStringLiteral("S");
-    return currentSide;
+        return bid ? Side::Buy : Side::Sell;
+    return std::nullopt;
 }
 
-bool buttonClosesBuyList(int contractType, char button) {
-    const bool bid = button == 'B';
+bool buttonClosesBuyList(int contractType, PriceButton button) {
+    const bool bid = button == PriceButton::Bid;
     return contractType == 1 ? bid : !bid;
 }
 
-char priceButtonForSide(int contractType, char side) {
-    const bool buy = side == 'B';
+PriceButton priceButtonForSide(int contractType, Side side) {
+    const bool buy = side == Side::Buy;
     if (contractType == 2)
-        return buy ? 'B' : 'A';
-    return buy ? 'A' : 'B';
+        return buy ? PriceButton::Bid : PriceButton::Ask;
+    return buy ? PriceButton::Ask : PriceButton::Bid;
 }
 
 QString shortestText(double value) {
@@ -140,13 +140,13 @@ PriceButtonFace priceButtonFace(const QString& buyWord, const QString& sellWord,
     return face;
 }
 
-std::vector<TradeLeg> planNewTrade(double lots, char lock, std::string_view side, std::string_view contract,
+std::vector<TradeLeg> planNewTrade(double lots, bool lock, Side side, std::string_view contract,
                                    const std::vector<PositionLine>& positions) {
     std::vector<TradeLeg> legs;
     if (!(lots > 0))
         return legs;
-    if (lock == 'Y') {
-        legs.push_back({lots, {}, 'Y'});
+    if (lock) {
+        legs.push_back({lots, {}, true});
         return legs;
     }
     std::vector<const PositionLine*> opposite;
@@ -164,19 +164,19 @@ std::vector<TradeLeg> planNewTrade(double lots, char lock, std::string_view side
         if (!(held > 0) || !std::isfinite(held))
             continue;
         const double part = remaining < held ? remaining : held;
-        legs.push_back({part, {}, 'N'});
+        legs.push_back({part, {}, false});
         remaining = roundSignificant15(roundSignificant15(remaining) - roundSignificant15(part));
     }
     if (remaining > 0)
-        legs.push_back({remaining, {}, 'Y'});
+        legs.push_back({remaining, {}, true});
     return legs;
 }
 
 std::vector<TradeLeg> planOpenPositionDeal(double lots, double refLots, const std::string& refNum,
-                                           char lock) {
+                                           bool lock) {
     if (lots <= refLots)
         return {{lots, refNum, lock}};
-    return {{refLots, refNum, lock}, {roundSignificant15(lots - refLots), {}, 'Y'}};
+    return {{refLots, refNum, lock}, {roundSignificant15(lots - refLots), {}, true}};
 }
 
 }  // namespace qv

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dealing/deal_types.h"
+
 namespace qv {
 
 class ErrorReporter;
@@ -25,17 +27,16 @@ std::optional<double> requestLots(ErrorReporter& errors, const QString& text);
 std::optional<double> numericValue(const QString& text);
 
 // The side a price button deals on a contract of the given type: type 1 sells on the Bid button and
-// buys on the Ask button, type 2 the other way round; any other type leaves the side unchanged.
-// button is 'B' (Bid) or 'A' (Ask).
-QString sideForButton(int contractType, char button, const QString& currentSide);
+// buys on the Ask button, type 2 the other way round; any other type gives no side (the window
+// keeps the one it had).
+std::optional<Side> sideForButton(int contractType, PriceButton button);
 
 // Which liquidation list a price button closes in multi-liquidation mode: true for the buy list.
-bool buttonClosesBuyList(int contractType, char button);
+bool buttonClosesBuyList(int contractType, PriceButton button);
 
-// The price button whose price a deal on `side` ('B' buy, 'S' sell) takes: the inverse of
-// sideForButton. Type 1 buys at the ask and sells at the bid, type 2 the other way round; any other
-// type is taken as type 1. Returns 'B' (the bid) or 'A' (the ask).
-char priceButtonForSide(int contractType, char side);
+// The price button whose price a deal on `side` takes: the inverse of sideForButton. Type 1 buys
+// at the ask and sells at the bid, type 2 the other way round; any other type is taken as type 1.
+PriceButton priceButtonForSide(int contractType, Side side);
 
 // RollingPriceOutTime (seconds, as text) as the auto quote's time-out in milliseconds: the value
 // times 1000, at most 10000. Nothing when the parameter is absent or gives no time to wait (0 or
@@ -65,30 +66,30 @@ PriceButtonFace priceButtonFace(const QString& buyWord, const QString& sellWord,
 
 // An open position as the deal reads it from OpenPositionTable.
 struct PositionLine {
-    std::string refNum;    // NULs as blanks, trimmed
-    std::string contract;  // NULs as blanks, trimmed
-    std::string side;      // "B" or "S", NULs as blanks, trimmed
-    double lots = 0;       // as held; its absolute value is what can be closed
+    std::string refNum;        // NULs as blanks, trimmed
+    std::string contract;      // NULs as blanks, trimmed
+    std::optional<Side> side;  // nothing when the table holds neither "B" nor "S"
+    double lots = 0;           // as held; its absolute value is what can be closed
 };
 
 // One deal request of a deal, before the window adds the contract, side, rate and quote.
 struct TradeLeg {
     double lots = 0;
     std::string refNum;  // empty for a new deal
-    char isLockTrade = 'N';
+    bool locked = false;
     friend bool operator==(const TradeLeg&, const TradeLeg&) = default;
 };
 
-// A new deal of `lots` on `side` ("B" or "S") of `contract`. With lock "Y" one locked request.
-// Otherwise the positions of the contract on the other side are closed first, oldest reference
-// first, each request as large as the position or what is left; what remains is one locked
-// request. Nothing for lots of zero or less.
-std::vector<TradeLeg> planNewTrade(double lots, char lock, std::string_view side, std::string_view contract,
+// A new deal of `lots` on `side` of `contract`. Locked, one locked request. Otherwise the positions
+// of the contract not on the deal's side are closed first, oldest reference first, each request as
+// large as the position or what is left; what remains is one locked request. Nothing for lots of
+// zero or less.
+std::vector<TradeLeg> planNewTrade(double lots, bool lock, Side side, std::string_view contract,
                                    const std::vector<PositionLine>& positions);
 
 // A deal that closes one open position of refLots lots: one request closing it with `lots`, or,
 // when more lots were typed than the position holds, one closing the position and one locked
 // request for the rest.
-std::vector<TradeLeg> planOpenPositionDeal(double lots, double refLots, const std::string& refNum, char lock);
+std::vector<TradeLeg> planOpenPositionDeal(double lots, double refLots, const std::string& refNum, bool lock);
 
 }  // namespace qv

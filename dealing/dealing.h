@@ -1,8 +1,8 @@
 // The dealing subsystem's owner and its operations: the dealing state (QuoteState, DealWindowOpen),
 // the opening of the deal window from a double click (Act_Click_PriceFeed), the server's answers to a
-// quote request (12, 110, 801), the replies to deal requests (1536) and the position change notice
-// (69). The terminal creates one Dealing, gives it the windows it manages (the deal window and the
-// warning window) and registers its messages on the dispatcher.
+// quote request (12, 110, 801) handed to the open deal window, the replies to deal requests (1536)
+// and the position change notice (69). The terminal creates one Dealing, gives it the windows it
+// manages (the deal window and the warning window) and registers its messages on the dispatcher.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,7 @@
 
 #include "dealing/add_trade_window.h"
 #include "dealing/deal_messages.h"
+#include "dealing/deal_types.h"
 #include "dealing/dealing_state.h"
 #include "dealing/warning_window.h"
 
@@ -21,28 +22,18 @@ class MessageDispatcher;
 class MessageWindow;
 
 // The arguments of Act_Click_PriceFeed. The price window's double click passes the defaults; a rate
-// tile passes its contract and lots; the open position view passes "Y" and the position.
+// tile passes its contract and lots; the open position view passes the position, and for several
+// positions the multi-liquidation mode with the references listed by side.
 struct PriceFeedClick {
-    QString IsOpenPos = QStringLiteral("N");
+    OpenPositionMode IsOpenPos = OpenPositionMode::New;
     QString passOpenPosContract;
     double passLots = 0;
-    QString passBuySellCode;
+    std::optional<Side> passBuySellCode;  // the position's side; none when the table held no side
     QString passRefNum;
-    bool open_position_liquidation_mode = false;
+    LiquidationMode open_position_liquidation_mode = LiquidationMode::Single;
     std::optional<QStringList> open_position_buy;
     std::optional<QStringList> open_position_sell;
 };
-
-// Act_AddTradeFormSetting_ViewAllOpenPos, the set-up of the deal window for closing open positions,
-// with passRefNum, passLots, passBuySellCode, passContractType and multi_liquidation.
-using OpenPositionSetting = std::function<void(frmAddTrade& window, const QString& passRefNum,
-                                               double passLots, const QString& passBuySellCode,
-                                               const QString& passContractType, bool multi_liquidation)>;
-
-// The part of that set-up the deal itself relies on: the lots, the lock off, the position's
-// reference and lots, and l_IsOpenPos "Y". The liquidation from the open position view brings the
-// rest (the title and which side of the window shows).
-void takeOpenPosition(frmAddTrade& window, const QString& passRefNum, double passLots);
 
 class Dealing {
 public:
@@ -67,9 +58,6 @@ public:
     MessageWindow& messages() { return m_messages; }
     const Windows& windows() const { return m_windows; }
     void setWindows(Windows windows) { m_windows = std::move(windows); }
-    // Until the liquidation from the open position view sets its own, takeOpenPosition is used.
-    void setOpenPositionSetting(OpenPositionSetting setting) { m_openPositionSetting = std::move(setting); }
-    const OpenPositionSetting& openPositionSetting() const { return m_openPositionSetting; }
     // Where the deal window's lines for the journal go (an expired quote).
     void setNote(std::function<void(const QString& line)> note) { m_context.note = std::move(note); }
 
@@ -84,6 +72,12 @@ public:
     // The deal window while it is open (loaded and not yet unloaded); null otherwise.
     frmAddTrade* openDealWindow() const;
 
+    // Opens the deal window on a contract: the contract of the open position when one is passed,
+    // else gridContract (the text of the double-clicked price row). An open deal window is closed
+    // first. Nothing opens for a contract without a price or a suspended one; a contract without
+    // its details opens nothing and the message window says so.
+    void Act_Click_PriceFeed(const QString& gridContract, const PriceFeedClick& click);
+
     // The records of the last 12, 801 and 69, each overwritten by the next.
     const CQuoteReply& quoteReply() const { return m_quoteReply; }
     const CQMQuoteReply& qmQuoteReply() const { return m_qmQuoteReply; }
@@ -94,7 +88,6 @@ private:
     DealWindowContext m_context;
     MessageWindow& m_messages;
     Windows m_windows;
-    OpenPositionSetting m_openPositionSetting;
     CQuoteReply m_quoteReply;
     CQMQuoteReply m_qmQuoteReply;
     CPosChange m_posChange;
@@ -104,21 +97,6 @@ private:
 
 namespace CAction {
 
-// Opens the deal window on a contract: the contract of the open position when one is passed, else
-// gridContract (the text of the double-clicked price row). An open deal window is closed first.
-// Nothing opens for a contract without a price or a suspended one.
-void Act_Click_PriceFeed(qv::Dealing& dealing, const QString& gridContract, const qv::PriceFeedClick& click);
-
-// 12: the auto quote. Applies only to a deal window waiting for a quote on the reply's contract:
-// QuoteState "A", the time-out started, word "A171", the contract's current price shown and the
-// price buttons enabled when the bid is above zero.
-void Act_QM_AutoQuoteReply(qv::Dealing& dealing, frmAddTrade* tmpForm, const CQuoteReply& reply);
-// 110: no dealer is available. Applies only to a waiting deal window: QuoteState "M" and the text
-// "No Quote Manager available"; the window keeps waiting.
-void Act_NoQuoteManager(qv::Dealing& dealing, frmAddTrade* tmpForm);
-// 801: a dealer's price ("A") or refusal ("R") for the waiting deal window's contract; anything
-// else, or a reply for another contract or a window not waiting, is ignored.
-void Act_QMQuoteReply(qv::Dealing& dealing, frmAddTrade* tmpForm, const CQMQuoteReply& tmpQMQReply);
 // 69: the warning window shows the order that changed a position.
 void Act_PosChangeReminder(qv::Dealing& dealing, const CPosChange& tmpPosChange);
 // 1536: the message window says whether the deal request was accepted, or why not.

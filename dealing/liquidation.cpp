@@ -6,7 +6,6 @@
 #include "dealing/dealing.h"
 #include "dealing/orders.h"
 #include "shell/error_report.h"
-#include "shell/word_dict.h"
 #include "trading/list_window_common.h"
 #include "trading/trading_tables.h"
 
@@ -43,14 +42,15 @@ bool actionColumn(int col) {
     return col == 0 || col == 1;
 }
 
-void hide(QWidget* control) {
-    control->setEnabled(false);
-    control->setVisible(false);
-}
-
-void show(QWidget* control) {
-    control->setEnabled(true);
-    control->setVisible(true);
+// The deal window closing a position: the position's contract, lots, side and reference.
+PriceFeedClick closingDeal(const HeldPosition& held, const QString& reference) {
+    PriceFeedClick deal;
+    deal.IsOpenPos = OpenPositionMode::OnPosition;
+    deal.passOpenPosContract = held.contract;
+    deal.passLots = held.lots;
+    deal.passBuySellCode = sideFromCode(held.side);
+    deal.passRefNum = reference;
+    return deal;
 }
 
 }  // namespace
@@ -77,17 +77,11 @@ void Act_CheckGrid_ViewAllOpenPos(Dealing& dealing, Orders& orders, const OpenPo
         const auto held = heldPosition(ctx.tables.OpenPositionTable(), reference);
         if (!held)
             return;
-        if (click.col == 1) {
-            PriceFeedClick deal;
-            deal.IsOpenPos = QStringLiteral("Y");
-            deal.passOpenPosContract = held->contract;
-            deal.passLots = held->lots;
-            deal.passBuySellCode = held->side;
-            deal.passRefNum = reference;
-            Act_Click_PriceFeed(dealing, QString(), deal);
-        } else {
-            Act_Init_AddOrder(orders, QStringLiteral("Y"), held->lots, held->contract, held->side, reference);
-        }
+        if (click.col == 1)
+            dealing.Act_Click_PriceFeed(QString(), closingDeal(*held, reference));
+        else
+            orders.Act_Init_AddOrder(OpenPositionMode::OnPosition, held->lots, held->contract,
+                                     sideFromCode(held->side), reference);
     });
 }
 
@@ -105,9 +99,10 @@ void Act_CheckGrid_ViewAllOpenPosEX(Dealing& dealing, Orders& orders, const Open
             const auto held = heldPosition(table, reference);
             if (!held)
                 continue;
-            if (held->side == QLatin1String("B"))
+            const auto side = sideFromCode(held->side);
+            if (side == Side::Buy)
                 buy << reference;
-            else if (held->side == QLatin1String("S"))
+            else if (side == Side::Sell)
                 sell << reference;
             last = held;
         }
@@ -117,65 +112,16 @@ void Act_CheckGrid_ViewAllOpenPosEX(Dealing& dealing, Orders& orders, const Open
             const auto& chosen = own ? own : last;
             if (!chosen)
                 return;
-            PriceFeedClick deal;
-            deal.IsOpenPos = QStringLiteral("Y");
-            deal.passOpenPosContract = chosen->contract;
-            deal.passLots = chosen->lots;
-            deal.passBuySellCode = chosen->side;
-            deal.passRefNum = rowReference;
-            deal.open_position_liquidation_mode = true;
+            PriceFeedClick deal = closingDeal(*chosen, rowReference);
+            deal.open_position_liquidation_mode = LiquidationMode::Multi;
             deal.open_position_buy = buy;
             deal.open_position_sell = sell;
-            Act_Click_PriceFeed(dealing, QString(), deal);
+            dealing.Act_Click_PriceFeed(QString(), deal);
         } else if (own) {
-            Act_Init_AddOrder(orders, QStringLiteral("Y"), own->lots, own->contract, own->side, rowReference);
+            orders.Act_Init_AddOrder(OpenPositionMode::OnPosition, own->lots, own->contract,
+                                     sideFromCode(own->side), rowReference);
         }
     });
-}
-
-void Act_AddTradeFormSetting_ViewAllOpenPos(frmAddTrade& w, const QString& passRefNum, double passLots,
-                                            const QString& passBuySellCode, const QString& passContractType,
-                                            bool /*multi_liquidation*/) {
-    const WordDict& words = w.context().words;
-    takeOpenPosition(w, passRefNum, passLots);
-    const QString liquidation = words.G_ReturnWords(QStringLiteral("G186"));
-    w.lblTitle()->setText(liquidation + QStringLiteral(" (") + words.G_ReturnWords(QStringLiteral("G187")) +
-                          QStringLiteral(": ") + cleaned(passRefNum) + QLatin1Char(')'));
-    // Only the side that closes the position shows: a sell position is closed by buying, which a
-    // contract of type 1 does at the ask.
-    const bool typeOne = passContractType.trimmed() == QLatin1String("1");
-    const bool buying = cleaned(passBuySellCode) != QLatin1String("B");
-    if (buying == typeOne) {
-        hide(w.lblBid());
-        hide(w.btnBid());
-        hide(w.listBid());
-    } else {
-        hide(w.lblAsk());
-        hide(w.btnAsk());
-        hide(w.listAsk());
-    }
-    const int buys = w.lstOpenPositionBuy()->count();
-    const int sells = w.lstOpenPositionSell()->count();
-    const QString several =
-        liquidation + QStringLiteral(" (") + words.G_ReturnWords(QStringLiteral("G188")) + QLatin1Char(')');
-    const auto hideLots = [&w] {
-        for (QWidget* control : {static_cast<QWidget*>(w.lblLots()), static_cast<QWidget*>(w.txtLots()),
-                                 static_cast<QWidget*>(w.lblLockTrade()), static_cast<QWidget*>(w.chkLock())})
-            control->setVisible(false);
-    };
-    if (buys > 0 && sells > 0) {
-        w.lblTitle()->setText(several);
-        for (QWidget* control : {static_cast<QWidget*>(w.lblBid()), static_cast<QWidget*>(w.lblAsk()),
-                                 static_cast<QWidget*>(w.listBid()), static_cast<QWidget*>(w.listAsk())})
-            show(control);
-        w.btnBid()->setVisible(false);
-        w.btnAsk()->setVisible(false);
-        hideLots();
-        w.btnBuySellLiquidation()->setVisible(true);
-    } else if (buys >= 2 || sells >= 2) {
-        w.lblTitle()->setText(several);
-        hideLots();
-    }
 }
 
 }  // namespace CAction

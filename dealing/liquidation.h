@@ -1,14 +1,12 @@
 // Closing open positions from the open position window: a double click on a ticked row hands one
 // position, or every ticked position of the contract, to the deal window (the deal column) or an
-// order on the double-clicked position to the order window (the order column), and the deal
-// window's set-up for closing positions (Act_AddTradeFormSetting_ViewAllOpenPos). The tick
+// order on the double-clicked position to the order window (the order column). The deal window sets
+// itself up for closing positions (frmAddTrade::Act_AddTradeFormSetting_ViewAllOpenPos); the tick
 // selection itself is the open position window's own (trading/view_all_open_pos_window.h).
 #pragma once
 
 #include <QString>
 #include <QStringList>
-
-class frmAddTrade;
 
 namespace qv {
 
@@ -41,12 +39,4 @@ void Act_CheckGrid_ViewAllOpenPos(qv::Dealing& dealing, qv::Orders& orders,
 // order closes the position the user pointed at.
 void Act_CheckGrid_ViewAllOpenPosEX(qv::Dealing& dealing, qv::Orders& orders,
                                     const qv::OpenPositionDoubleClick& tmpGrid);
-// The deal window set up to close a position: its lots typed, the lock off, the title naming the
-// position, only the closing side shown; with listed positions of both sides both prices and the
-// liquidation button instead of the price buttons, and with several of one side no lots box.
-// multi_liquidation is not used (the lists say it).
-void Act_AddTradeFormSetting_ViewAllOpenPos(frmAddTrade& window, const QString& passRefNum, double passLots,
-                                            const QString& passBuySellCode, const QString& passContractType,
-                                            bool multi_liquidation);
-
 }  // namespace CAction

@@ -20,8 +20,8 @@ std::string oneChar(const QString& text, const CodePage& codePage) {
     return bytes.empty() ? std::string(" ") : bytes.substr(0, 1);
 }
 
-char modeOf(const QString& expiryMode) {
-    return expiryMode.isEmpty() ? ' ' : expiryMode.at(0).toLatin1();
+std::string code(char c) {
+    return std::string(1, c);
 }
 
 }  // namespace
@@ -55,15 +55,15 @@ void SendAddNewOrderRequest(MessageSink& sink, const AddOrderRequest& r, const Q
     static constexpr std::array<uint8_t, 3> kNuls{};
     MessageWriter message(msg::AddOrder, kAddOrderBodyLength);
     message.chr(bytesOf(r.ClientCode, codePage), 15)
-        .chr(oneChar(r.OrderTypeCode, codePage), 1)
+        .chr(code(orderTypeCode(r.OrderTypeCode)), 1)
         .chr(bytesOf(r.ContractFx, codePage), 10)
-        .chr(oneChar(r.BuySellCode, codePage), 1)
+        .chr(code(sideCode(r.BuySellCode)), 1)
         .f64(r.Lots)
         .f64(r.Rate)
-        .chr(oneChar(r.ExpiryMode, codePage), 1)
-        .date(orderExpiryDate(modeOf(r.ExpiryMode), serverNow, dayEnd))
+        .chr(code(r.ExpiryMode ? expiryModeCode(*r.ExpiryMode) : ' '), 1)
+        .date(orderExpiryDate(r.ExpiryMode, serverNow, dayEnd))
         .chr(bytesOf(r.BoContractCode, codePage), 10)
-        .chr(oneChar(r.isLockTrade, codePage), 1)
+        .chr(code(r.isLockTrade ? 'Y' : 'N'), 1)
         .chr(bytesOf(r.RefNum, codePage), 10)
         .f64(r.OCOStopRate)
         .i32(r.TriggerOrder)

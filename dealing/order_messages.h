@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "dealing/deal_types.h"
 #include "protocol/field_codec.h"
 #include "protocol/message_ids.h"
 #include "protocol/message_sink.h"
@@ -18,15 +19,15 @@ namespace qv {
 // sender cuts and pads them to their fields.
 struct AddOrderRequest {
     QString ClientCode;
-    QString OrderTypeCode;  // "L", "S" or "O"
+    OrderType OrderTypeCode = OrderType::Limit;
     QString ContractFx;
-    QString BuySellCode;  // "B" or "S"
+    Side BuySellCode = Side::Buy;
     double Lots = 0;
     double Rate = 0;
-    QString ExpiryMode;  // "D", "G" or "C"
+    std::optional<qv::ExpiryMode> ExpiryMode;  // none when no validity was chosen
     QString BoContractCode;
-    QString isLockTrade;  // "Y" or "N"
-    QString RefNum;       // the open position the order closes, or empty
+    bool isLockTrade = false;
+    QString RefNum;  // the open position the order closes, or empty
     double OCOStopRate = 0;
     int32_t TriggerOrder = 0;
 };
@@ -59,8 +60,8 @@ inline constexpr uint16_t kAddOrderBodyLength = 88;
 inline constexpr uint16_t kCancelOrderBodyLength = 105;
 
 // 1525. The expiry date is worked out here from ExpiryMode, the server's present wall time and the
-// end of the trading day (orderExpiryDate); one-character fields go without NUL padding, an empty
-// one as a space; the last three bytes are NULs.
+// end of the trading day (orderExpiryDate); the order type, side, expiry mode and lock go as their
+// one-letter codes (no expiry mode as a space, with no date); the last three bytes are NULs.
 void SendAddNewOrderRequest(qv::MessageSink& sink, const qv::AddOrderRequest& request,
                             const QDateTime& serverNow, const QTime& dayEnd,
                             const qv::CodePage& codePage = qv::CodePage());

@@ -18,16 +18,21 @@ const QDate kOleEpoch(1899, 12, 30);
 const QString kLimitOrderSetting = QStringLiteral("LimitOrderSettingByContract");
 const QString kLeastPipsDiff = QStringLiteral("LeastLimitOrderRatePipsDiff");
 
+constexpr Comparison kBelowAsk{ComparisonAction::AtOrBelow, ComparisonSide::Ask};
+constexpr Comparison kAboveAsk{ComparisonAction::AtOrAbove, ComparisonSide::Ask};
+constexpr Comparison kBelowBid{ComparisonAction::AtOrBelow, ComparisonSide::Bid};
+constexpr Comparison kAboveBid{ComparisonAction::AtOrAbove, ComparisonSide::Bid};
+
 Comparison limitComparison(bool direct, bool buy) {
     if (direct)
-        return buy ? Comparison{'<', 'A'} : Comparison{'>', 'B'};
-    return buy ? Comparison{'>', 'B'} : Comparison{'<', 'A'};
+        return buy ? kBelowAsk : kAboveBid;
+    return buy ? kAboveBid : kBelowAsk;
 }
 
 Comparison stopComparison(bool direct, bool buy) {
     if (direct)
-        return buy ? Comparison{'>', 'A'} : Comparison{'<', 'B'};
-    return buy ? Comparison{'<', 'B'} : Comparison{'>', 'A'};
+        return buy ? kAboveAsk : kBelowBid;
+    return buy ? kBelowBid : kAboveAsk;
 }
 
 // A positive number of pips from a parameter text; nothing for any other text.
@@ -52,8 +57,9 @@ bool hasAtMostDecimals(double rate, int decimals) {
 
 // A typed rate: passes CheckTxtInput, is above zero, has at most the price's decimals and lies on
 // its comparison's side of the shown advice (equality allowed).
-std::optional<double> checkedRate(ErrorReporter& errors, const QString& text, const Comparison& comparison,
-                                  const QString& adviceText, int decimals) {
+std::optional<double> checkedRate(ErrorReporter& errors, const QString& text,
+                                  const std::optional<Comparison>& comparison, const QString& adviceText,
+                                  int decimals) {
     if (!Global::CheckTxtInput(errors, text))
         return std::nullopt;
     const auto rate = numericValue(text);
@@ -62,13 +68,11 @@ std::optional<double> checkedRate(ErrorReporter& errors, const QString& text, co
     if (!hasAtMostDecimals(*rate, decimals))
         return std::nullopt;
     const auto advice = numericValue(adviceText);
-    if (!advice)
+    if (!advice || !comparison)
         return std::nullopt;
-    if (comparison.sign == '<' && *rate <= *advice)
-        return rate;
-    if (comparison.sign == '>' && *rate >= *advice)
-        return rate;
-    return std::nullopt;
+    if (comparison->action == ComparisonAction::AtOrBelow)
+        return *rate <= *advice ? rate : std::nullopt;
+    return *rate >= *advice ? rate : std::nullopt;
 }
 
 QString cleaned(std::string_view raw) {
@@ -79,21 +83,18 @@ QString cleaned(std::string_view raw) {
 
 }  // namespace
 
-std::optional<OrderComparisons> orderComparisons(int contractType, char side, char orderType) {
-    if (side != 'B' && side != 'S')
-        return std::nullopt;
+OrderComparisons orderComparisons(int contractType, Side side, OrderType orderType) {
     const bool direct = contractType == 1;
-    const bool buy = side == 'B';
+    const bool buy = side == Side::Buy;
     switch (orderType) {
-        case 'L':
-            return OrderComparisons{limitComparison(direct, buy), std::nullopt};
-        case 'S':
-            return OrderComparisons{stopComparison(direct, buy), std::nullopt};
-        case 'O':
-            return OrderComparisons{limitComparison(direct, buy), stopComparison(direct, buy)};
-        default:
-            return std::nullopt;
+        case OrderType::Limit:
+            return {limitComparison(direct, buy), std::nullopt};
+        case OrderType::Stop:
+            return {stopComparison(direct, buy), std::nullopt};
+        case OrderType::Oco:
+            break;
     }
+    return {limitComparison(direct, buy), stopComparison(direct, buy)};
 }
 
 double minimumOrderDistance(const SystemParamDictionary& params, const CContractInfo* contract) {
@@ -111,16 +112,11 @@ double minimumOrderDistance(const SystemParamDictionary& params, const CContract
     return pips.value_or(kDefaultDistancePips) * std::pow(10.0, -contract->DecimalPlace());
 }
 
-std::optional<AdviceRates> adviceRates(const OrderComparisons& comparisons, double price, double distance) {
+AdviceRates adviceRates(const OrderComparisons& comparisons, double price, double distance) {
     const double below = roundSignificant15(price - distance);
     const double above = roundSignificant15(price + distance);
-    AdviceRates rates;
-    if (comparisons.main.sign == '<')
-        rates = {below, above};
-    else if (comparisons.main.sign == '>')
-        rates = {above, below};
-    else
-        return std::nullopt;
+    AdviceRates rates = comparisons.main.action == ComparisonAction::AtOrBelow ? AdviceRates{below, above}
+                                                                               : AdviceRates{above, below};
     if (!comparisons.oco)
         rates.oco.reset();
     return rates;
@@ -135,7 +131,7 @@ OrderCheckResult checkOrderEntry(ErrorReporter& errors, const OrderEntry& entry)
     if (!rate)
         return result;
     std::optional<double> ocoRate = 0.0;
-    if (entry.orderType == 'O')
+    if (entry.orderType == OrderType::Oco)
         ocoRate =
             checkedRate(errors, entry.ocoRateText, entry.oco, entry.ocoAdviceText, *entry.priceDecimals);
     if (!ocoRate)
@@ -158,16 +154,16 @@ QTime dayEndTime(const std::optional<QString>& parameter) {
     throw TerminalFault("DayEndTime \"" + text.toStdString() + "\" is not a time of day");
 }
 
-double orderExpiryDate(char mode, const QDateTime& serverNow, const QTime& dayEnd) {
+double orderExpiryDate(std::optional<ExpiryMode> mode, const QDateTime& serverNow, const QTime& dayEnd) {
     const QDate today = serverNow.date();
     const QDate tradingDate = serverNow.time().hour() < dayEnd.hour() ? today.addDays(-1) : today;
     const int endSeconds = 3600 * dayEnd.hour() + 60 * dayEnd.minute();
     const auto ole = [](const QDate& day, int seconds) {
         return static_cast<double>(kOleEpoch.daysTo(day)) + static_cast<double>(seconds) / kSecondsPerDay;
     };
-    if (mode == 'D')
+    if (mode == ExpiryMode::Day)
         return ole(tradingDate, kSecondsPerDay + endSeconds - 1);
-    if (mode == 'G') {
+    if (mode == ExpiryMode::GoodTillFriday) {
         QDate saturday = tradingDate;
         while (saturday.dayOfWeek() != Qt::Saturday)
             saturday = saturday.addDays(1);

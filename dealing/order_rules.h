@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "dealing/deal_types.h"
+
 class CContractInfo;
 
 namespace qv {
@@ -17,11 +19,11 @@ namespace qv {
 class ErrorReporter;
 class SystemParamDictionary;
 
-// Where an order rate must lie: sign '<' (at or below) or '>' (at or above) the advice rate, which
-// is measured from side 'A' (the ask) or 'B' (the bid).
+// Where an order rate must lie: at or below, or at or above, the advice rate, which is measured from
+// the ask or the bid.
 struct Comparison {
-    char sign = 0;
-    char side = 0;
+    ComparisonAction action = ComparisonAction::AtOrBelow;
+    ComparisonSide side = ComparisonSide::Ask;
     friend bool operator==(const Comparison&, const Comparison&) = default;
 };
 
@@ -33,9 +35,9 @@ struct OrderComparisons {
 };
 
 // By the contract's price-record type (1 quotes directly; anything else, 0 for a contract without a
-// price, the other way round), the side 'B' or 'S' and the order type 'L' limit, 'S' stop or 'O'
-// OCO. An OCO order is a limit with a stop beside it. Nothing for another side or order type.
-std::optional<OrderComparisons> orderComparisons(int contractType, char side, char orderType);
+// price, the other way round), the side and the order type. An OCO order is a limit with a stop
+// beside it.
+OrderComparisons orderComparisons(int contractType, Side side, OrderType orderType);
 
 // The least distance of an order rate from the market, in price units. The pips come from the
 // system parameters: "LimitOrderSettingByContract" "F" takes "LeastLimitOrderRatePipsDiff", any
@@ -45,22 +47,22 @@ std::optional<OrderComparisons> orderComparisons(int contractType, char side, ch
 double minimumOrderDistance(const SystemParamDictionary& params, const CContractInfo* contract);
 
 // The advice rates from the market price P on the comparison's side and the distance D: the main
-// rate P - D for '<' and P + D for '>'; for an OCO order the stop rate lies on the other side of P.
-// Rounded to 15 significant digits, which is how they are shown and compared.
+// rate P - D at or below and P + D at or above; for an OCO order the stop rate lies on the other
+// side of P. Rounded to 15 significant digits, which is how they are shown and compared.
 struct AdviceRates {
     double main = 0;
     std::optional<double> oco;
 };
-std::optional<AdviceRates> adviceRates(const OrderComparisons& comparisons, double price, double distance);
+AdviceRates adviceRates(const OrderComparisons& comparisons, double price, double distance);
 
 // What the order window holds when OK is pressed.
 struct OrderEntry {
     QString lotsText;
     QString rateText;
     QString ocoRateText;
-    char orderType = 'L';  // 'L', 'S' or 'O'
-    Comparison main;
-    Comparison oco;
+    std::optional<OrderType> orderType;  // none before the window chose one
+    std::optional<Comparison> main;      // none before the window worked one out
+    std::optional<Comparison> oco;
     QString adviceText;  // the shown advice rates
     QString ocoAdviceText;
     std::optional<int> priceDecimals;  // PriceDecimalPlace of the contract's price; none without one
@@ -93,11 +95,11 @@ OrderCheckResult checkOrderEntry(ErrorReporter& errors, const OrderEntry& entry)
 QTime dayEndTime(const std::optional<QString>& parameter);
 
 // The expiry of an order placed at serverNow (the server's wall time) as an OLE automation date:
-// mode 'D' one second before the day end on the calendar day after the trading date, 'G' one second
-// before the day end on the Saturday that closes the Friday's trading day, 0 for any other mode. The
-// trading date is yesterday while the hour is below the day end's hour. Wall-clock arithmetic: no
-// time zone or clock change moves it.
-double orderExpiryDate(char mode, const QDateTime& serverNow, const QTime& dayEnd);
+// a day order one second before the day end on the calendar day after the trading date, good till
+// Friday one second before the day end on the Saturday that closes the Friday's trading day, 0 for
+// good till cancelled or no mode. The trading date is yesterday while the hour is below the day
+// end's hour. Wall-clock arithmetic: no time zone or clock change moves it.
+double orderExpiryDate(std::optional<ExpiryMode> mode, const QDateTime& serverNow, const QTime& dayEnd);
 
 // Whether an order in this status may be cancelled: "Pending", "Placed" or "Waiting", the status
 // with NULs as blanks and trimmed.

@@ -1,7 +1,5 @@
 #include "dealing/orders.h"
 
-#include <QSignalBlocker>
-
 #include "dealing/dealing.h"
 #include "dealing/order_rules.h"
 #include "market/market_data.h"
@@ -29,12 +27,6 @@ frmAddOrder& freshOrderWindow(const Orders::Windows& windows) {
     if (frmAddOrder* closing = windows.orderWindow(); closing && closing->isUnloaded())
         windows.unloadOrderWindow();
     return windows.loadOrderWindow();
-}
-
-void addEntries(QComboBox* list, const QStringList& entries) {
-    const QSignalBlocker quiet(list);
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
 }
 
 // The order's status in ActiveOrderTable (raw), or nothing when the order is not listed.
@@ -68,75 +60,39 @@ void Orders::registerMessages(MessageDispatcher& dispatcher) {
     });
 }
 
+void Orders::Act_Init_AddOrder(OpenPositionMode passIsOpenPos, double passLots, const QString& passContractFx,
+                               std::optional<Side> passBuySell, const QString& passRefNum) {
+    m_context.errors.guard(ErrorScope::ofCAction(), [&] {
+        const bool onPosition = passIsOpenPos == OpenPositionMode::OnPosition;
+        const QString refNum = cleaned(passRefNum);
+        if (frmAddOrder* open = openOrderWindow()) {
+            // The lists are filled once per window: an open window comes forward as it is, unless
+            // an open position asks for an order on another position.
+            if (!onPosition ||
+                (open->openPositionMode() == OpenPositionMode::OnPosition && open->refNum() == refNum)) {
+                m_windows.showOrderWindow();
+                return;
+            }
+            m_windows.unloadOrderWindow();
+        }
+        frmAddOrder& w = freshOrderWindow(m_windows);
+        if (onPosition) {
+            w.fillForPosition(passLots, passContractFx, passBuySell, refNum);
+        } else {
+            QStringList contracts;
+            for (int i = 0; i < m_context.market.RateDict.count(); ++i)
+                contracts << QString::fromLatin1(m_context.market.RateDict.keyAt(i));
+            w.fillForNewOrder(contracts);
+        }
+        m_windows.showOrderWindow();
+    });
+}
+
 }  // namespace qv
 
 namespace CAction {
 
 using namespace qv;
-
-void Act_Init_AddOrder(Orders& orders, const QString& passIsOpenPos, double passLots,
-                       const QString& passContractFx, const QString& passBuySell, const QString& passRefNum) {
-    DealWindowContext& ctx = orders.context();
-    ctx.errors.guard(ErrorScope::ofCAction(), [&] {
-        const Orders::Windows& windows = orders.windows();
-        const bool onPosition = passIsOpenPos != QLatin1String("N");
-        const QString refNum = cleaned(passRefNum);
-        if (frmAddOrder* open = orders.openOrderWindow()) {
-            // The lists are filled once per window: an open window comes forward as it is, unless
-            // an open position asks for an order on another position.
-            if (!onPosition || (open->l_IsOpenPos == QLatin1String("Y") && open->l_RefNum == refNum)) {
-                windows.showOrderWindow();
-                return;
-            }
-            windows.unloadOrderWindow();
-        }
-        frmAddOrder& w = freshOrderWindow(windows);
-        const WordDict& words = ctx.words;
-        const QStringList orderTypes{words.G_ReturnWords(QStringLiteral("A116")),
-                                     words.G_ReturnWords(QStringLiteral("A117")),
-                                     words.G_ReturnWords(QStringLiteral("A118"))};
-        const QStringList sides{words.G_ReturnWords(QStringLiteral("C086")),
-                                words.G_ReturnWords(QStringLiteral("C087"))};
-        if (onPosition) {
-            w.l_IsOpenPos = QStringLiteral("Y");
-            addEntries(w.comboContract(), {cleaned(passContractFx)});
-            w.selectEntry(w.comboContract(), 0);
-            addEntries(w.comboOrderType(), orderTypes);
-            addEntries(w.comboBuySell(), sides);
-            // The order closes the position: it takes the other side.
-            w.selectEntry(w.comboBuySell(), cleaned(passBuySell) == QLatin1String("B") ? 1 : 0);
-            w.comboContract()->setEnabled(false);
-            w.comboBuySell()->setEnabled(false);
-            w.chkLockOrder()->setEnabled(false);
-            w.txtLots()->setText(shortestText(passLots));
-            w.l_RefNum = refNum;
-            w.l_RefNumLots = passLots;
-            w.selectEntry(w.comboOrderType(), 0);
-        } else {
-            w.l_IsOpenPos = QStringLiteral("N");
-            QStringList contracts;
-            for (int i = 0; i < ctx.market.RateDict.count(); ++i)
-                contracts << QString::fromLatin1(ctx.market.RateDict.keyAt(i));
-            addEntries(w.comboContract(), contracts);
-            if (!contracts.isEmpty())
-                w.selectEntry(w.comboContract(), 0);
-            addEntries(w.comboOrderType(), orderTypes);
-            addEntries(w.comboBuySell(), sides);
-            w.selectEntry(w.comboOrderType(), 0);
-            w.selectEntry(w.comboBuySell(), 0);
-        }
-        w.l_Contract = w.comboContract()->currentText().trimmed();
-        if (const CFxRecord* record = w.priceRecord()) {
-            w.lblBid()->setText(shortestText(record->Bid()));
-            w.lblAsk()->setText(shortestText(record->Ask()));
-            w.lblContractDis()->setText(w.l_Contract);
-            w.l_AllowUpdate = QStringLiteral("A");
-        }
-        Act_CheckOrderAdvice_AddOrder(w, w.l_Contract, w.l_BuySell, w.l_OrderType);
-        Act_DisplayAdvice_AddOrder(w);
-        windows.showOrderWindow();
-    });
-}
 
 void Act_AddOrderReply(Orders& orders, const AddOrderReply& reply) {
     const WordDict& words = orders.context().words;

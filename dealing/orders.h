@@ -6,11 +6,10 @@
 // manages and registers its messages on the dispatcher.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "dealing/add_order_window.h"
 #include "dealing/confirm_add_order_window.h"
@@ -55,6 +54,16 @@ public:
 
     // The order window while it is open (loaded and not yet unloaded); null otherwise.
     frmAddOrder* openOrderWindow() const;
+
+    // Fills and shows the order window. A new order (the menu): every contract of RateDict, the
+    // first selected, limit and buy. On an open position: the position's contract alone, the
+    // opposite side, both fixed, the lock off, its lots typed and at most those lots allowed. An
+    // order window already open is brought forward instead when the menu asks, or when it is on the
+    // same position; an open position asks for a fresh window on itself.
+    void Act_Init_AddOrder(OpenPositionMode passIsOpenPos, double passLots = 0,
+                           const QString& passContractFx = QString(),
+                           std::optional<Side> passBuySell = std::nullopt,
+                           const QString& passRefNum = QString());
 
 private:
     DealWindowContext& m_context;

@@ -5,6 +5,10 @@
 // position change notice in the warning window. Each test runs its own server and program folder.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
 #include "terminal_against_server.h"
 
 namespace qv {
@@ -19,15 +23,16 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
 
     frmAddTrade* w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(waitForQuote(w)) << w->lblError()->text().toStdString();
+    ASSERT_TRUE(waitForQuote(w)) << control<QLabel>(*w, "lblError")->text().toStdString();
     EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Auto);
-    EXPECT_TRUE(w->trmAddTrade().isActive());
-    EXPECT_EQ(w->trmAddTrade().interval(), 8000);
-    EXPECT_FALSE(w->l_QuoteRef.empty());
+    EXPECT_TRUE(control<QTimer>(*w, "trmAddTrade")->isActive());
+    EXPECT_EQ(control<QTimer>(*w, "trmAddTrade")->interval(), 8000);
+    EXPECT_FALSE(w->quoteRef().empty());
     // The quote follows the live prices.
-    EXPECT_TRUE(QTest::qWaitFor([w] { return w->listBid()->count() > 1; }, 6000));
-    const double ask = w->lblAsk()->text().toDouble();
-    QTest::mouseClick(w->btnAsk(), Qt::LeftButton);  // EURUSD quotes directly: the Ask button buys
+    EXPECT_TRUE(QTest::qWaitFor([w] { return control<QuoteHistory>(*w, "listBid")->count() > 1; }, 6000));
+    const double ask = control<QuoteLabel>(*w, "lblAsk")->text().toDouble();
+    QTest::mouseClick(control<QPushButton>(*w, "btnAsk"),
+                      Qt::LeftButton);  // EURUSD quotes directly: the Ask button buys
     EXPECT_FALSE(terminal->dealing().state().DealWindowOpen);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return tradeCount() == 1 && positions().size() == 1; }, kWaitMs));
@@ -47,7 +52,7 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     // A second buy has no sell to close: it opens a position of its own.
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("0.5"));
     ASSERT_TRUE(waitForQuote(w));
-    QTest::mouseClick(w->btnAsk(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnAsk"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tradeCount() == 2 && positions().size() == 2; }, kWaitMs));
     const QString second = positions()[0].ref == bought.ref ? positions()[1].ref : positions()[0].ref;
 
@@ -55,7 +60,7 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     // closed position away and brings it back with what is left.
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1.2"));
     ASSERT_TRUE(waitForQuote(w));
-    QTest::mouseClick(w->btnBid(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnBid"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return tradeCount() == 4 && positions().size() == 1 && positions()[0].lots < 0.5; }, kWaitMs))
         << server.output().toStdString();
@@ -65,7 +70,7 @@ TEST_F(DealAgainstDemoServer, AutoQuoteDealsBecomeTradesAndPositionsNettedOldest
     // Selling 1 more closes the remaining 0.3 and opens a locked sell of 0.7.
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
     ASSERT_TRUE(waitForQuote(w));
-    QTest::mouseClick(w->btnBid(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnBid"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return tradeCount() == 6 && positions().size() == 1 && positions()[0].side == "S"; }, kWaitMs))
         << server.output().toStdString();
@@ -89,12 +94,13 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     int refusals = 0;
     const bool quoted = QTest::qWaitFor(
         [&] {
-        if (w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty())
+        if (control<QPushButton>(*w, "btnBid")->isEnabled() &&
+            !control<QuoteLabel>(*w, "lblBid")->text().isEmpty())
             return true;
-        if (w->l_Request == QStringLiteral("S") && w->btnRequest()->isEnabled()) {
+        if (w->requestState() == RequestState::Idle && control<QPushButton>(*w, "btnRequest")->isEnabled()) {
             EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Nothing);
             ++refusals;
-            QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*w, "btnRequest"), Qt::LeftButton);
         }
         return false;
         },
@@ -102,10 +108,11 @@ TEST_F(DealAgainstDemoServer, DealersQuoteInManagerMode) {
     ASSERT_TRUE(quoted) << server.output().toStdString();
     EXPECT_EQ(refusals, server.output().count(QStringLiteral("dealer rejected the quote request on USDJPY")));
     EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Manager);
-    EXPECT_TRUE(w->l_QuoteRef.empty());
-    EXPECT_FALSE(w->trmAddTrade().isActive());
-    const double bid = w->lblBid()->text().toDouble();
-    QTest::mouseClick(w->btnBid(), Qt::LeftButton);  // USDJPY quotes inversely: the Bid button buys
+    EXPECT_TRUE(w->quoteRef().empty());
+    EXPECT_FALSE(control<QTimer>(*w, "trmAddTrade")->isActive());
+    const double bid = control<QuoteLabel>(*w, "lblBid")->text().toDouble();
+    QTest::mouseClick(control<QPushButton>(*w, "btnBid"),
+                      Qt::LeftButton);  // USDJPY quotes inversely: the Bid button buys
     ASSERT_TRUE(QTest::qWaitFor([&] { return tradeCount() == 1 && positions().size() == 1; }, kWaitMs))
         << server.output().toStdString();
     EXPECT_EQ(positions()[0].side, QStringLiteral("B"));
@@ -122,16 +129,19 @@ TEST_F(DealAgainstDemoServer, NoQuoteManagerAndCancel) {
     frmAddTrade* w = requestQuote(QStringLiteral("GBPUSD"), QStringLiteral("1.5"));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
-        [w] { return w->lblError()->text() == QStringLiteral("No Quote Manager available"); }, kWaitMs));
+        [w] {
+        return control<QLabel>(*w, "lblError")->text() == QStringLiteral("No Quote Manager available");
+        },
+        kWaitMs));
     EXPECT_EQ(terminal->dealing().state().QuoteState, QuoteMode::Manager);
-    EXPECT_FALSE(w->btnBid()->isEnabled());
-    QTest::mouseClick(w->btnCancel(), Qt::LeftButton);
-    EXPECT_EQ(w->l_Request, QStringLiteral("S"));
-    EXPECT_TRUE(w->btnRequest()->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*w, "btnBid")->isEnabled());
+    QTest::mouseClick(control<QPushButton>(*w, "btnCancel"), Qt::LeftButton);
+    EXPECT_EQ(w->requestState(), RequestState::Idle);
+    EXPECT_TRUE(control<QPushButton>(*w, "btnRequest")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return server.output().contains(QStringLiteral("quote request on GBPUSD withdrawn")); },
         kWaitMs));
-    QTest::mouseClick(w->btnClose(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnClose"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminal->dealWindow() == nullptr; }, kWaitMs));
     EXPECT_EQ(tradeCount(), 0u);
 }
@@ -155,7 +165,7 @@ TEST_F(DealAgainstDemoServer, TheDealWindowGoesWithTheConnection) {
     w = requestQuote(QStringLiteral("EURUSD"), QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(waitForQuote(w));
-    QTest::mouseClick(w->btnAsk(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnAsk"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return positions().size() == 1; }, kWaitMs))
         << server.output().toStdString();
 

@@ -62,29 +62,40 @@ TEST(DealRules, NumericValueOfTheLotsText) {
 }
 
 TEST(DealRules, SideByContractType) {
+    using enum PriceButton;
     const struct {
         int type;
-        char button;
-        const char* before;
-        const char* after;
+        PriceButton button;
+        std::optional<Side> side;  // none: the window keeps the side it had
         bool closesBuyList;
     } cases[] = {
-        {1, 'B', "", "S", true}, {1, 'A', "", "B", false},  {2, 'B', "", "B", false},
-        {2, 'A', "", "S", true}, {0, 'B', "B", "B", false}, {3, 'A', "S", "S", true},
-        {0, 'A', "", "", true},
+        {1, Bid, Side::Sell, true},   {1, Ask, Side::Buy, false},    {2, Bid, Side::Buy, false},
+        {2, Ask, Side::Sell, true},   {0, Bid, std::nullopt, false}, {3, Ask, std::nullopt, true},
+        {0, Ask, std::nullopt, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sideForButton(c.type, c.button, QString::fromLatin1(c.before)),
-                  QString::fromLatin1(c.after))
-            << "type " << c.type << " button " << c.button;
+        const int button = c.button == Bid ? 'B' : 'A';
+        EXPECT_EQ(sideForButton(c.type, c.button), c.side) << "type " << c.type << " button " << char(button);
         if (c.type == 1 || c.type == 2) {
             EXPECT_EQ(buttonClosesBuyList(c.type, c.button), c.closesBuyList)
-                << "type " << c.type << " button " << c.button;
+                << "type " << c.type << " button " << char(button);
             // The liquidation button deals each side at the price whose button deals that side.
-            const char side = c.after[0];
-            EXPECT_EQ(priceButtonForSide(c.type, side), c.button) << "type " << c.type << " side " << side;
+            EXPECT_EQ(priceButtonForSide(c.type, *c.side), c.button)
+                << "type " << c.type << " side " << sideCode(*c.side);
         }
     }
+}
+
+// The side of an open position as the table holds it: only "B" and "S" are sides.
+TEST(DealRules, SideCodes) {
+    EXPECT_EQ(sideFromCode(std::string_view("B")), Side::Buy);
+    EXPECT_EQ(sideFromCode(QStringLiteral("S")), Side::Sell);
+    for (const char* other : {"", "b", "X", "BS", " B"}) {
+        EXPECT_EQ(sideFromCode(std::string_view(other)), std::nullopt) << '"' << other << '"';
+        EXPECT_EQ(sideFromCode(QString::fromLatin1(other)), std::nullopt) << '"' << other << '"';
+    }
+    EXPECT_EQ(sideCode(Side::Buy), 'B');
+    EXPECT_EQ(sideCode(Side::Sell), 'S');
 }
 
 TEST(DealRules, ShortestTextIsNeverInExponentForm) {
@@ -146,46 +157,54 @@ using Legs = std::vector<TradeLeg>;
 
 TEST(DealRules, NettingWalkOfANewDeal) {
     const std::vector<PositionLine> book = {
-        {"102", "EURUSD", "S", -3}, {"101", "EURUSD", "S", -1},  {"100", "EURUSD", "B", 4},
-        {"099", "GBPUSD", "S", -5}, {"103", "EURUSD", "S", 0.3}, {"104", "EURUSD", "S", 0},
+        {"102", "EURUSD", Side::Sell, -3},  {"101", "EURUSD", Side::Sell, -1},
+        {"100", "EURUSD", Side::Buy, 4},    {"099", "GBPUSD", Side::Sell, -5},
+        {"103", "EURUSD", Side::Sell, 0.3}, {"104", "EURUSD", Side::Sell, 0},
     };
-    const std::vector<PositionLine> twoSells = {{"101", "EURUSD", "S", 1}, {"102", "EURUSD", "S", 3}};
-    const std::vector<PositionLine> tenths = {{"201", "EURUSD", "S", 0.1}, {"202", "EURUSD", "S", 0.2}};
+    const std::vector<PositionLine> twoSells = {{"101", "EURUSD", Side::Sell, 1},
+                                                {"102", "EURUSD", Side::Sell, 3}};
+    const std::vector<PositionLine> tenths = {{"201", "EURUSD", Side::Sell, 0.1},
+                                              {"202", "EURUSD", Side::Sell, 0.2}};
     const struct {
         const char* name;
         double lots;
-        char lock;
-        const char* side;
+        bool lock;
+        Side side;
         const std::vector<PositionLine>* positions;
         Legs legs;
     } cases[] = {
-        {"two opposite positions", 2.5, 'N', "B", &twoSells, {{1, {}, 'N'}, {1.5, {}, 'N'}}},
-        {"no opposite position", 2.5, 'N', "S", &twoSells, {{2.5, {}, 'Y'}}},
-        {"lock consults nothing", 2.5, 'Y', "B", &twoSells, {{2.5, {}, 'Y'}}},
-        {"more than every opposite lot", 6, 'N', "B", &twoSells, {{1, {}, 'N'}, {3, {}, 'N'}, {2, {}, 'Y'}}},
-        {"exactly every opposite lot", 4, 'N', "B", &twoSells, {{1, {}, 'N'}, {3, {}, 'N'}}},
+        {"two opposite positions", 2.5, false, Side::Buy, &twoSells, {{1, {}, false}, {1.5, {}, false}}},
+        {"no opposite position", 2.5, false, Side::Sell, &twoSells, {{2.5, {}, true}}},
+        {"lock consults nothing", 2.5, true, Side::Buy, &twoSells, {{2.5, {}, true}}},
+        {"more than every opposite lot",
+         6,
+         false,
+         Side::Buy,
+         &twoSells,
+         {{1, {}, false}, {3, {}, false}, {2, {}, true}}},
+        {"exactly every opposite lot", 4, false, Side::Buy, &twoSells, {{1, {}, false}, {3, {}, false}}},
         {"sorted by reference, other contracts and sides and empty positions left out",
          4.5,
-         'N',
-         "B",
+         false,
+         Side::Buy,
          &book,
-         {{1, {}, 'N'}, {3, {}, 'N'}, {0.3, {}, 'N'}, {0.2, {}, 'Y'}}},
+         {{1, {}, false}, {3, {}, false}, {0.3, {}, false}, {0.2, {}, true}}},
         {"rounding keeps the rest clean",
          0.4,
-         'N',
-         "B",
+         false,
+         Side::Buy,
          &tenths,
-         {{0.1, {}, 'N'}, {0.2, {}, 'N'}, {0.1, {}, 'Y'}}},
-        {"no lots", 0, 'N', "B", &twoSells, {}},
-        {"negative lots", -2, 'N', "B", &twoSells, {}},
-        {"negative lots locked", -2, 'Y', "B", &twoSells, {}},
+         {{0.1, {}, false}, {0.2, {}, false}, {0.1, {}, true}}},
+        {"no lots", 0, false, Side::Buy, &twoSells, {}},
+        {"negative lots", -2, false, Side::Buy, &twoSells, {}},
+        {"negative lots locked", -2, true, Side::Buy, &twoSells, {}},
     };
     for (const auto& c : cases) {
         const Legs legs = planNewTrade(c.lots, c.lock, c.side, "EURUSD", *c.positions);
         ASSERT_EQ(legs.size(), c.legs.size()) << c.name;
         for (size_t i = 0; i < legs.size(); ++i) {
-            EXPECT_EQ(legs[i], c.legs[i]) << c.name << ", request " << i << ": " << legs[i].lots
-                                          << " lots, lock " << legs[i].isLockTrade;
+            EXPECT_EQ(legs[i], c.legs[i])
+                << c.name << ", request " << i << ": " << legs[i].lots << " lots, lock " << legs[i].locked;
         }
     }
 }
@@ -194,13 +213,13 @@ TEST(DealRules, DealOnOnePosition) {
     const struct {
         double typed;
         double held;
-        char lock;
+        bool lock;
         Legs legs;
     } cases[] = {
-        {5, 3, 'N', {{3, "R1", 'N'}, {2, {}, 'Y'}}},
-        {3, 3, 'N', {{3, "R1", 'N'}}},
-        {1.5, 3, 'N', {{1.5, "R1", 'N'}}},
-        {0.5, 0.3, 'N', {{0.3, "R1", 'N'}, {0.2, {}, 'Y'}}},
+        {5, 3, false, {{3, "R1", false}, {2, {}, true}}},
+        {3, 3, false, {{3, "R1", false}}},
+        {1.5, 3, false, {{1.5, "R1", false}}},
+        {0.5, 0.3, false, {{0.3, "R1", false}, {0.2, {}, true}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(planOpenPositionDeal(c.typed, c.held, "R1", c.lock), c.legs) << c.typed << " of " << c.held;

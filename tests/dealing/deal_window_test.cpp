@@ -15,32 +15,34 @@ using DealWindow = DealingFixture;
 TEST_F(DealWindow, OpensOnAPricedActiveContractWithItsFace) {
     frmAddTrade& w = open(" EURUSD ");
     EXPECT_TRUE(dealing.state().DealWindowOpen);
-    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
-    EXPECT_EQ(w.l_Contract, QStringLiteral("EURUSD"));
-    EXPECT_EQ(w.l_IsOpenPos, QStringLiteral("N"));
-    EXPECT_EQ(w.l_BoContract, QStringLiteral("EUR"));
-    EXPECT_FALSE(w.l_MultiLiquidation);
-    EXPECT_EQ(w.lblContract()->text(), QStringLiteral("EURUSD"));
-    EXPECT_EQ(w.lblClientNo()->text(), QStringLiteral("DEMO01"));
-    EXPECT_EQ(w.lblTitle()->text(), QStringLiteral("Trade Request"));
-    EXPECT_EQ(w.btnBid()->text(), QStringLiteral("Sell EUR: BuyUSD"));
-    EXPECT_EQ(w.btnAsk()->text(), QStringLiteral("Buy EUR: SellUSD"));
-    EXPECT_TRUE(w.btnBid()->styleSheet().contains(QStringLiteral("255, 128, 0")));
-    EXPECT_TRUE(w.btnClose()->styleSheet().contains(QStringLiteral("255, 128, 0")));
-    EXPECT_TRUE(w.btnRequest()->isEnabled());
-    for (QWidget* off : {static_cast<QWidget*>(w.btnCancel()), static_cast<QWidget*>(w.btnBid()),
-                         static_cast<QWidget*>(w.btnAsk()), static_cast<QWidget*>(w.btnBuySellLiquidation())})
+    EXPECT_EQ(w.requestState(), RequestState::Idle);
+    EXPECT_EQ(w.contract(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(w.openPositionMode(), OpenPositionMode::New);
+    EXPECT_EQ(w.boContract(), QStringLiteral("EUR"));
+    EXPECT_EQ(w.liquidationMode(), LiquidationMode::Single);
+    EXPECT_EQ(control<QLabel>(w, "lblContract")->text(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(control<QLabel>(w, "lblClientNo")->text(), QStringLiteral("DEMO01"));
+    EXPECT_EQ(control<QLabel>(w, "lblTitle")->text(), QStringLiteral("Trade Request"));
+    EXPECT_EQ(control<QPushButton>(w, "btnBid")->text(), QStringLiteral("Sell EUR: BuyUSD"));
+    EXPECT_EQ(control<QPushButton>(w, "btnAsk")->text(), QStringLiteral("Buy EUR: SellUSD"));
+    EXPECT_TRUE(control<QPushButton>(w, "btnBid")->styleSheet().contains(QStringLiteral("255, 128, 0")));
+    EXPECT_TRUE(control<QPushButton>(w, "btnClose")->styleSheet().contains(QStringLiteral("255, 128, 0")));
+    EXPECT_TRUE(control<QPushButton>(w, "btnRequest")->isEnabled());
+    for (QWidget* off : {static_cast<QWidget*>(control<QPushButton>(w, "btnCancel")),
+                         static_cast<QWidget*>(control<QPushButton>(w, "btnBid")),
+                         static_cast<QWidget*>(control<QPushButton>(w, "btnAsk")),
+                         static_cast<QWidget*>(control<QPushButton>(w, "btnBuySellLiquidation"))})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
-    EXPECT_FALSE(w.btnBuySellLiquidation()->isVisibleTo(&w));
-    EXPECT_FALSE(w.chkLock()->isChecked());
-    EXPECT_FALSE(w.trmAddTrade().isActive());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBuySellLiquidation")->isVisibleTo(&w));
+    EXPECT_FALSE(control<QCheckBox>(w, "chkLock")->isChecked());
+    EXPECT_FALSE(control<QTimer>(w, "trmAddTrade")->isActive());
     EXPECT_EQ(w.frameWidget()->size(), QSize(8520 / 15, 4620 / 15));
     EXPECT_EQ(market.priceListeners().listener(PriceSlot::DealWindow), &w);
     EXPECT_TRUE(socket.sent.empty());
 
     frmAddTrade& yen = open("USDJPY");
-    EXPECT_EQ(yen.btnBid()->text(), QStringLiteral("Sell USD: BuyJPY"));
-    EXPECT_TRUE(yen.btnAsk()->styleSheet().contains(QStringLiteral("255, 128, 0")));
+    EXPECT_EQ(control<QPushButton>(yen, "btnBid")->text(), QStringLiteral("Sell USD: BuyJPY"));
+    EXPECT_TRUE(control<QPushButton>(yen, "btnAsk")->styleSheet().contains(QStringLiteral("255, 128, 0")));
 }
 
 TEST_F(DealWindow, ASecondWindowClosesTheFirstEvenWhenItOpensNothing) {
@@ -48,7 +50,7 @@ TEST_F(DealWindow, ASecondWindowClosesTheFirstEvenWhenItOpensNothing) {
     QPointer<frmAddTrade> firstWindow(&first);
     socket.sent.clear();
     priceUpdate("GBPUSD", 1.2701, 1.2705, "Q", "S");  // GBPUSD is suspended now
-    CAction::Act_Click_PriceFeed(dealing, QStringLiteral("GBPUSD"), PriceFeedClick{});
+    dealing.Act_Click_PriceFeed(QStringLiteral("GBPUSD"), PriceFeedClick{});
     EXPECT_TRUE(firstWindow.isNull());
     EXPECT_EQ(dealWindow.get(), nullptr);
     EXPECT_FALSE(dealing.state().DealWindowOpen);
@@ -56,8 +58,8 @@ TEST_F(DealWindow, ASecondWindowClosesTheFirstEvenWhenItOpensNothing) {
     ASSERT_EQ(sentWithId(msg::CancelQuote).size(), 1u);  // the first withdrew its quote request
     EXPECT_EQ(market.priceListeners().listener(PriceSlot::DealWindow), nullptr);
 
-    CAction::Act_Click_PriceFeed(dealing, QStringLiteral("NOSUCH"), PriceFeedClick{});
-    CAction::Act_Click_PriceFeed(dealing, QStringLiteral("Contract"), PriceFeedClick{});
+    dealing.Act_Click_PriceFeed(QStringLiteral("NOSUCH"), PriceFeedClick{});
+    dealing.Act_Click_PriceFeed(QStringLiteral("Contract"), PriceFeedClick{});
     EXPECT_EQ(dealWindow.get(), nullptr);
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -67,7 +69,7 @@ TEST_F(DealWindow, ASecondWindowClosesTheFirstEvenWhenItOpensNothing) {
 TEST_F(DealWindow, APriceWithoutAContractRecordOpensNoWindowAndSaysWhy) {
     CFxRecord orphan = price("XAUUSD", 2350, 2350.5, 2);
     CAction::Act_AddRateDict(errors, market, orphan, market.RateTable);
-    CAction::Act_Click_PriceFeed(dealing, QStringLiteral("XAUUSD"), PriceFeedClick{});
+    dealing.Act_Click_PriceFeed(QStringLiteral("XAUUSD"), PriceFeedClick{});
     EXPECT_EQ(dealWindow.get(), nullptr);
     EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
     EXPECT_TRUE(messages.isShown());
@@ -79,23 +81,23 @@ TEST_F(DealWindow, RequestChecksTheLots) {
         "", "0", "2.55", "5.", "10000", "-1", "1e3", "0.05", "1,5", "12345678901234567890", "abc"};
     frmAddTrade& w = open("EURUSD");
     for (const char* lots : refused) {
-        w.lblError()->setText(QStringLiteral("old"));
-        w.txtLots()->setText(QString::fromLatin1(lots));
+        control<QLabel>(w, "lblError")->setText(QStringLiteral("old"));
+        control<QLineEdit>(w, "txtLots")->setText(QString::fromLatin1(lots));
         w.btnRequest_Click();
-        EXPECT_EQ(w.lblError()->text(), QStringLiteral("Bad lots")) << '"' << lots << '"';
-        EXPECT_TRUE(w.txtLots()->text().isEmpty()) << lots;
-        EXPECT_EQ(w.l_Request, QStringLiteral("S")) << lots;
+        EXPECT_EQ(control<QLabel>(w, "lblError")->text(), QStringLiteral("Bad lots")) << '"' << lots << '"';
+        EXPECT_TRUE(control<QLineEdit>(w, "txtLots")->text().isEmpty()) << lots;
+        EXPECT_EQ(w.requestState(), RequestState::Idle) << lots;
     }
     EXPECT_TRUE(socket.sent.empty());
 
-    w.txtLots()->setText(QStringLiteral("2.5"));
+    control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("2.5"));
     w.btnRequest_Click();
-    EXPECT_TRUE(w.lblError()->text().isEmpty());
-    EXPECT_EQ(w.l_Request, QStringLiteral("A"));
-    EXPECT_TRUE(w.btnCancel()->isEnabled());
-    EXPECT_FALSE(w.btnRequest()->isEnabled());
-    EXPECT_FALSE(w.txtLots()->isEnabled());
-    EXPECT_FALSE(w.chkLock()->isEnabled());
+    EXPECT_TRUE(control<QLabel>(w, "lblError")->text().isEmpty());
+    EXPECT_EQ(w.requestState(), RequestState::QuoteAsked);
+    EXPECT_TRUE(control<QPushButton>(w, "btnCancel")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "btnRequest")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(w, "txtLots")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(w, "chkLock")->isEnabled());
     const auto quotes = sentWithId(msg::QuoteRequest);
     ASSERT_EQ(quotes.size(), 1u);
     EXPECT_EQ(quotes[0].contract, "EURUSD");
@@ -106,11 +108,11 @@ TEST_F(DealWindow, RequestChecksTheLots) {
 TEST_F(DealWindow, NoRequestForAContractThatWasSuspendedMeanwhile) {
     frmAddTrade& w = open("EURUSD");
     priceUpdate("EURUSD", 1.0851, 1.0854, "Q", "S");
-    w.txtLots()->setText(QStringLiteral("1"));
+    control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("1"));
     w.btnRequest_Click();
-    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
+    EXPECT_EQ(w.requestState(), RequestState::Idle);
     EXPECT_TRUE(socket.sent.empty());
-    EXPECT_TRUE(w.lblError()->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblError")->text().isEmpty());
 }
 
 TEST_F(DealWindow, AutoQuoteFollowsThePricesOfItsContractUntilTheTimeOut) {
@@ -120,51 +122,51 @@ TEST_F(DealWindow, AutoQuoteFollowsThePricesOfItsContractUntilTheTimeOut) {
     frmAddTrade& w = request("EURUSD", "2");
     autoQuote("EURUSD");
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Auto);
-    EXPECT_EQ(w.lblMessage()->text(), QStringLiteral("Live quote (5 s)"));  // the seconds it has left
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0850"));
-    EXPECT_EQ(w.lblAsk()->text(), QStringLiteral("1.0853"));
-    EXPECT_EQ(w.l_QuoteRef, "QR-1");
-    EXPECT_TRUE(w.btnBid()->isEnabled());
-    EXPECT_TRUE(w.btnAsk()->isEnabled());
-    EXPECT_TRUE(w.trmAddTrade().isActive());
-    EXPECT_EQ(w.trmAddTrade().interval(), 5000);
-    EXPECT_EQ(w.l_RollingPriceOutTime, 5000);
+    EXPECT_EQ(control<QLabel>(w, "lblMessage")->text(),
+              QStringLiteral("Live quote (5 s)"));  // the seconds it has left
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0850"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblAsk")->text(), QStringLiteral("1.0853"));
+    EXPECT_EQ(w.quoteRef(), "QR-1");
+    EXPECT_TRUE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "btnAsk")->isEnabled());
+    EXPECT_TRUE(control<QTimer>(w, "trmAddTrade")->isActive());
+    EXPECT_EQ(control<QTimer>(w, "trmAddTrade")->interval(), 5000);
 
     priceUpdate("GBPUSD", 1.2711, 1.2715);
     priceUpdate("EURUSD", 1.08512, 1.0854, "QR-9");
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0851"));
-    EXPECT_EQ(w.lblAsk()->text(), QStringLiteral("1.0854"));
-    EXPECT_EQ(w.l_QuoteRef, "QR-9");
-    EXPECT_EQ(w.listBid()->texts(), (QStringList{"1.0851", "1.0850"}));
-    EXPECT_EQ(w.listAsk()->texts(), (QStringList{"1.0854", "1.0853"}));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0851"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblAsk")->text(), QStringLiteral("1.0854"));
+    EXPECT_EQ(w.quoteRef(), "QR-9");
+    EXPECT_EQ(control<QuoteHistory>(w, "listBid")->texts(), (QStringList{"1.0851", "1.0850"}));
+    EXPECT_EQ(control<QuoteHistory>(w, "listAsk")->texts(), (QStringList{"1.0854", "1.0853"}));
     // The state is current at once; the repaint waits for the refresh tick.
-    EXPECT_TRUE(w.tmrRefreshQuote().isActive());
-    EXPECT_TRUE(w.lblBid()->changed());
-    EXPECT_TRUE(w.listAsk()->changed());
+    EXPECT_TRUE(control<QTimer>(w, "tmrRefreshQuote")->isActive());
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->changed());
+    EXPECT_TRUE(control<QuoteHistory>(w, "listAsk")->changed());
     w.tmrRefreshQuote_Timer();
-    EXPECT_FALSE(w.lblBid()->changed());
-    EXPECT_FALSE(w.listAsk()->changed());
+    EXPECT_FALSE(control<QuoteLabel>(w, "lblBid")->changed());
+    EXPECT_FALSE(control<QuoteHistory>(w, "listAsk")->changed());
 
     EXPECT_TRUE(notes.isEmpty());
     w.trmAddTrade_Timer();
-    EXPECT_FALSE(w.trmAddTrade().isActive());
-    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
+    EXPECT_FALSE(control<QTimer>(w, "trmAddTrade")->isActive());
+    EXPECT_EQ(w.requestState(), RequestState::Idle);
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
-    EXPECT_TRUE(w.lblMessage()->text().isEmpty());
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblMessage")->text().isEmpty());
     // The expiry is said, in the window until the next request, and in the journal.
-    EXPECT_EQ(w.lblError()->text(), QStringLiteral("Quote expired"));
+    EXPECT_EQ(control<QLabel>(w, "lblError")->text(), QStringLiteral("Quote expired"));
     EXPECT_EQ(notes, QStringList{QStringLiteral("EURUSD: Quote expired")});
     w.tmrRefreshQuote_Timer();
-    EXPECT_TRUE(w.lblMessage()->text().isEmpty()) << "no countdown once the quote is gone";
-    EXPECT_FALSE(w.btnBid()->isEnabled());
-    EXPECT_TRUE(w.btnRequest()->isEnabled());
-    EXPECT_TRUE(w.chkLock()->isEnabled());
-    EXPECT_EQ(w.listBid()->texts(), (QStringList{"", "1.0851", "1.0850"}));
+    EXPECT_TRUE(control<QLabel>(w, "lblMessage")->text().isEmpty()) << "no countdown once the quote is gone";
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "btnRequest")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(w, "chkLock")->isEnabled());
+    EXPECT_EQ(control<QuoteHistory>(w, "listBid")->texts(), (QStringList{"", "1.0851", "1.0850"}));
     EXPECT_TRUE(sentWithId(msg::CancelQuote).empty());  // an auto quote needs no withdrawal
 
     priceUpdate("EURUSD", 1.0860, 1.0863);
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
 }
 
 TEST_F(DealWindow, TimeOutFollowsRollingPriceOutTime) {
@@ -180,28 +182,29 @@ TEST_F(DealWindow, TimeOutFollowsRollingPriceOutTime) {
                                         QString::fromLatin1(c.parameter));
         frmAddTrade& w = request("EURUSD", "1");
         autoQuote("EURUSD");
-        EXPECT_EQ(w.trmAddTrade().isActive(), c.running) << (c.parameter ? c.parameter : "absent");
+        EXPECT_EQ(control<QTimer>(w, "trmAddTrade")->isActive(), c.running)
+            << (c.parameter ? c.parameter : "absent");
         if (c.running) {
-            EXPECT_EQ(w.trmAddTrade().interval(), c.interval) << c.parameter;
+            EXPECT_EQ(control<QTimer>(w, "trmAddTrade")->interval(), c.interval) << c.parameter;
         }
-        EXPECT_TRUE(w.btnBid()->isEnabled());
+        EXPECT_TRUE(control<QPushButton>(w, "btnBid")->isEnabled());
     }
     session.SystemParamDict.set(QStringLiteral("RollingPriceOutTime"), QStringLiteral("soon"));
     frmAddTrade& w = request("EURUSD", "1");
     autoQuote("EURUSD");
     EXPECT_TRUE(boxes.lastText().startsWith(
         QStringLiteral("Error Detected: Class = CAction, Sub = Act_QM_AutoQuoteReply()  ")));
-    EXPECT_FALSE(w.btnBid()->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
 }
 
 TEST_F(DealWindow, AutoQuoteOnASuspendedContractShowsNoPrice) {
     frmAddTrade& w = request("EURUSD", "1");
     priceUpdate("EURUSD", 1.0851, 1.0854, "Q", "S");
     autoQuote("EURUSD");
-    EXPECT_EQ(w.lblMessage()->text(), QStringLiteral("Live quote"));
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
-    EXPECT_FALSE(w.btnBid()->isEnabled());
-    EXPECT_FALSE(w.btnAsk()->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "lblMessage")->text(), QStringLiteral("Live quote"));
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "btnAsk")->isEnabled());
 }
 
 TEST_F(DealWindow, RepliesForNoWaitingWindowChangeNothing) {
@@ -215,18 +218,18 @@ TEST_F(DealWindow, RepliesForNoWaitingWindowChangeNothing) {
     autoQuote("GBPUSD");  // another contract's answer
     dealerQuote("GBPUSD", 'A', 1.27, 1.28);
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
-    EXPECT_FALSE(w.btnBid()->isEnabled());
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
 
     w.btnCancel_Click();
     autoQuote("EURUSD");  // answers arriving after Cancel
     dealerQuote("EURUSD", 'A', 1.08, 1.09);
     noQuoteManager();
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
-    EXPECT_TRUE(w.lblError()->text().isEmpty());
-    EXPECT_FALSE(w.btnBid()->isEnabled());
-    EXPECT_FALSE(w.trmAddTrade().isActive());
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblError")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_FALSE(control<QTimer>(w, "trmAddTrade")->isActive());
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -234,16 +237,16 @@ TEST_F(DealWindow, NoQuoteManagerKeepsWaitingAndCancelWithdraws) {
     frmAddTrade& w = request("EURUSD", "1.5");
     noQuoteManager();
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Manager);
-    EXPECT_EQ(w.lblError()->text(), QStringLiteral("No Quote Manager available"));
-    EXPECT_EQ(w.l_Request, QStringLiteral("A"));
-    EXPECT_TRUE(w.btnCancel()->isEnabled());
+    EXPECT_EQ(control<QLabel>(w, "lblError")->text(), QStringLiteral("No Quote Manager available"));
+    EXPECT_EQ(w.requestState(), RequestState::QuoteAsked);
+    EXPECT_TRUE(control<QPushButton>(w, "btnCancel")->isEnabled());
     w.btnCancel_Click();
     const auto cancels = sentWithId(msg::CancelQuote);
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].contract, "EURUSD");
     EXPECT_EQ(cancels[0].lots, 1.5);
     EXPECT_EQ(cancels[0].client, "DEMO01");
-    EXPECT_TRUE(w.lblError()->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(w, "lblError")->text().isEmpty());
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
 }
 
@@ -251,28 +254,28 @@ TEST_F(DealWindow, DealerQuotesReplaceEachOtherAndARefusalReturnsToIdle) {
     frmAddTrade& w = request("EURUSD", "1");
     dealerQuote("EURUSD", 'A', 1.0849, 1.0855);
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Manager);
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0849"));
-    EXPECT_TRUE(w.btnBid()->isEnabled());
-    EXPECT_TRUE(w.btnBuySellLiquidation()->isEnabled());
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0849"));
+    EXPECT_TRUE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "btnBuySellLiquidation")->isEnabled());
     dealerQuote("EURUSD", 'A', 1.0848, 1.0856);
-    EXPECT_EQ(w.listBid()->texts(), (QStringList{"1.0848", "1.0849"}));
-    EXPECT_EQ(w.listAsk()->texts(), (QStringList{"1.0856", "1.0855"}));
-    EXPECT_TRUE(w.l_QuoteRef.empty());
+    EXPECT_EQ(control<QuoteHistory>(w, "listBid")->texts(), (QStringList{"1.0848", "1.0849"}));
+    EXPECT_EQ(control<QuoteHistory>(w, "listAsk")->texts(), (QStringList{"1.0856", "1.0855"}));
+    EXPECT_TRUE(w.quoteRef().empty());
     priceUpdate("EURUSD", 1.0900, 1.0903);  // the stream does not move a dealer's price
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0848"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0848"));
     dealerQuote("EURUSD", 'X', 0, 0);
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0848"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0848"));
 
     dealerQuote("EURUSD", 'R', 0, 0);
     EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing);
-    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
-    EXPECT_TRUE(w.lblBid()->text().isEmpty());
-    EXPECT_FALSE(w.btnBid()->isEnabled());
-    EXPECT_FALSE(w.btnCancel()->isEnabled());
-    EXPECT_TRUE(w.btnRequest()->isEnabled());
-    EXPECT_TRUE(w.txtLots()->isEnabled());
-    EXPECT_TRUE(w.chkLock()->isEnabled());
-    EXPECT_EQ(w.listBid()->texts().first(), QString());
+    EXPECT_EQ(w.requestState(), RequestState::Idle);
+    EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty());
+    EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "btnCancel")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(w, "btnRequest")->isEnabled());
+    EXPECT_TRUE(control<QLineEdit>(w, "txtLots")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(w, "chkLock")->isEnabled());
+    EXPECT_EQ(control<QuoteHistory>(w, "listBid")->texts().first(), QString());
     EXPECT_TRUE(sentWithId(msg::CancelQuote).empty());
 
     w.btnRequest_Click();  // and the user can ask again
@@ -310,7 +313,7 @@ TEST_F(DealWindow, WhenTheQuoteIsWithdrawn) {
         socket.sent.clear();
         socket.setState(ClientSocket::State::Connected);
         frmAddTrade* w = &open("EURUSD");
-        w->txtLots()->setText(QString::fromLatin1(c.lots));
+        control<QLineEdit>(*w, "txtLots")->setText(QString::fromLatin1(c.lots));
         for (Step step : c.steps) {
             switch (step) {
                 case Request:
@@ -341,7 +344,7 @@ TEST_F(DealWindow, WhenTheQuoteIsWithdrawn) {
                     dealWindow.unload();
                     break;
                 case Lots:
-                    w->txtLots()->setText(QString::fromLatin1(c.lots));
+                    control<QLineEdit>(*w, "txtLots")->setText(QString::fromLatin1(c.lots));
                     break;
             }
         }
@@ -417,8 +420,8 @@ TEST_F(DealWindow, DealsByButtonLockAndContractType) {
     for (const auto& c : cases) {
         socket.sent.clear();
         frmAddTrade& w = open(c.contract);
-        w.txtLots()->setText(QStringLiteral("2"));
-        w.chkLock()->setChecked(c.lock);
+        control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("2"));
+        control<QCheckBox>(w, "chkLock")->setChecked(c.lock);
         w.btnRequest_Click();
         autoQuote(c.contract);
         c.button == 'B' ? w.btnBid_Click() : w.btnAsk_Click();
@@ -460,13 +463,13 @@ TEST_F(DealWindow, OnePositionWithMoreLotsTypedThanItHolds) {
     };
     for (const auto& c : cases) {
         socket.sent.clear();
-        frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
-        EXPECT_EQ(w.l_IsOpenPos, QStringLiteral("Y"));
-        EXPECT_EQ(w.l_RefNum, QStringLiteral("R77"));
-        EXPECT_EQ(w.l_RefLots, 3);
-        EXPECT_EQ(w.txtLots()->text(), QStringLiteral("3"));
-        EXPECT_FALSE(w.chkLock()->isEnabled());
-        w.txtLots()->setText(QString::fromLatin1(c.typed));
+        frmAddTrade& w = openOnPosition("R77", "EURUSD", Side::Sell, 3);
+        EXPECT_EQ(w.openPositionMode(), OpenPositionMode::OnPosition);
+        EXPECT_EQ(w.refNum(), QStringLiteral("R77"));
+        EXPECT_EQ(w.refLots(), 3);
+        EXPECT_EQ(control<QLineEdit>(w, "txtLots")->text(), QStringLiteral("3"));
+        EXPECT_FALSE(control<QCheckBox>(w, "chkLock")->isEnabled());
+        control<QLineEdit>(w, "txtLots")->setText(QString::fromLatin1(c.typed));
         w.btnRequest_Click();
         autoQuote("EURUSD");
         w.btnAsk_Click();  // buys back the sell position
@@ -484,14 +487,14 @@ TEST_F(DealWindow, OnePositionWithMoreLotsTypedThanItHolds) {
 
 TEST_F(DealWindow, APositionThatVanishedBeforeTheDealSendsNothing) {
     addPosition("R77", "EURUSD", "S", 3);
-    frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
+    frmAddTrade& w = openOnPosition("R77", "EURUSD", Side::Sell, 3);
     w.btnRequest_Click();
     autoQuote("EURUSD");
     tables.removePosition(errors, "R77");
     w.btnAsk_Click();
     EXPECT_TRUE(dealsSent().empty());
     EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
-    EXPECT_EQ(w.lblError()->text(), QStringLiteral("Position gone: R77"));
+    EXPECT_EQ(control<QLabel>(w, "lblError")->text(), QStringLiteral("Position gone: R77"));
     EXPECT_TRUE(dealing.state().DealWindowOpen);  // the window stays for the user to close
 }
 
@@ -509,8 +512,8 @@ TEST_F(DealWindow, APartlyClosedPositionIsSplitByTheWindowsOwnLots) {
     for (const auto& c : cases) {
         socket.sent.clear();
         addPosition("R77", "EURUSD", "S", 3);
-        frmAddTrade& w = openOnPosition("R77", "EURUSD", "S", 3);
-        w.txtLots()->setText(QString::fromLatin1(c.typed));
+        frmAddTrade& w = openOnPosition("R77", "EURUSD", Side::Sell, 3);
+        control<QLineEdit>(w, "txtLots")->setText(QString::fromLatin1(c.typed));
         w.btnRequest_Click();
         autoQuote("EURUSD");
         tables.removePosition(errors, "R77");
@@ -533,24 +536,24 @@ TEST_F(DealWindow, SeveralListedPositions) {
     addPosition("302", "EURUSD", "B", 2);
     addPosition("303", "EURUSD", "S", 0.5);
     PriceFeedClick click;
-    click.IsOpenPos = QStringLiteral("Y");
+    click.IsOpenPos = OpenPositionMode::OnPosition;
     click.passOpenPosContract = QStringLiteral("EURUSD");
     click.passLots = 0.5;
-    click.passBuySellCode = QStringLiteral("S");
+    click.passBuySellCode = Side::Sell;
     click.passRefNum = QStringLiteral("303");
-    click.open_position_liquidation_mode = true;
+    click.open_position_liquidation_mode = LiquidationMode::Multi;
     click.open_position_buy = QStringList{"301", "", "302"};
     click.open_position_sell = QStringList{"303"};
-    CAction::Act_Click_PriceFeed(dealing, QString(), click);
+    dealing.Act_Click_PriceFeed(QString(), click);
     frmAddTrade& w = *dealWindow.get();
-    EXPECT_TRUE(w.l_MultiLiquidation);
-    EXPECT_EQ(w.lstOpenPositionBuy()->count(), 2);
-    EXPECT_EQ(w.lstOpenPositionSell()->count(), 1);
-    EXPECT_EQ(w.btnBuySellLiquidation()->text(), QStringLiteral("Liquidate All"));
+    EXPECT_EQ(w.liquidationMode(), LiquidationMode::Multi);
+    EXPECT_EQ(control<QListWidget>(w, "lstOpenPositionBuy")->count(), 2);
+    EXPECT_EQ(control<QListWidget>(w, "lstOpenPositionSell")->count(), 1);
+    EXPECT_EQ(control<QPushButton>(w, "btnBuySellLiquidation")->text(), QStringLiteral("Liquidate All"));
     EXPECT_EQ(w.frameWidget()->height(), (4620 + 2040) / 15);
 
     w.btnRequest_Click();
-    EXPECT_EQ(w.txtLots()->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(control<QLineEdit>(w, "txtLots")->text(), QStringLiteral("3.5"));
     ASSERT_EQ(sentWithId(msg::QuoteRequest).size(), 1u);
     EXPECT_EQ(sentWithId(msg::QuoteRequest)[0].lots, 3.5);
     autoQuote("EURUSD");
@@ -584,17 +587,17 @@ TEST_F(DealWindow, LiquidationButtonClosesBothLists) {
         addPosition("301", c.contract, "B", 1);
         addPosition("303", c.contract, "S", 0.5);
         PriceFeedClick click;
-        click.IsOpenPos = QStringLiteral("Y");
+        click.IsOpenPos = OpenPositionMode::OnPosition;
         click.passOpenPosContract = QString::fromLatin1(c.contract);
         click.passRefNum = QStringLiteral("303");
-        click.open_position_liquidation_mode = true;
+        click.open_position_liquidation_mode = LiquidationMode::Multi;
         click.open_position_buy = QStringList{"301"};
         click.open_position_sell = QStringList{"303"};
-        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        dealing.Act_Click_PriceFeed(QString(), click);
         frmAddTrade& w = *dealWindow.get();
         w.btnRequest_Click();
         autoQuote(c.contract);
-        EXPECT_TRUE(w.btnBuySellLiquidation()->isEnabled()) << c.contract;
+        EXPECT_TRUE(control<QPushButton>(w, "btnBuySellLiquidation")->isEnabled()) << c.contract;
         tables.removePosition(errors, "301");
         w.btnBuySellLiquidation_Click();  // one listed position is gone: nothing at all goes
         EXPECT_TRUE(dealsSent().empty()) << c.contract;
@@ -628,30 +631,30 @@ TEST_F(DealWindow, NoDealOnAContractSuspendedUnderTheQuote) {
         priceUpdate("EURUSD", 1.0850, 1.0853);
         PriceFeedClick click;
         if (press == Liquidation) {
-            click.IsOpenPos = QStringLiteral("Y");
+            click.IsOpenPos = OpenPositionMode::OnPosition;
             click.passOpenPosContract = QStringLiteral("EURUSD");
             click.passRefNum = QStringLiteral("303");
-            click.open_position_liquidation_mode = true;
+            click.open_position_liquidation_mode = LiquidationMode::Multi;
             click.open_position_buy = QStringList{"301"};
             click.open_position_sell = QStringList{"303"};
         }
-        CAction::Act_Click_PriceFeed(dealing, QStringLiteral("EURUSD"), click);
+        dealing.Act_Click_PriceFeed(QStringLiteral("EURUSD"), click);
         frmAddTrade& w = *dealWindow.get();
-        w.txtLots()->setText(QStringLiteral("1"));
+        control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("1"));
         w.btnRequest_Click();
         autoQuote("EURUSD");
-        ASSERT_TRUE(w.btnBid()->isEnabled());
+        ASSERT_TRUE(control<QPushButton>(w, "btnBid")->isEnabled());
         priceUpdate("EURUSD", 1.0851, 1.0854, "Q", "S");
         press == Bid ? w.btnBid_Click() : press == Ask ? w.btnAsk_Click() : w.btnBuySellLiquidation_Click();
         EXPECT_TRUE(dealsSent().empty()) << press;
         EXPECT_TRUE(dealing.state().DealWindowOpen) << press;
-        EXPECT_EQ(w.l_Request, QStringLiteral("S")) << press;
+        EXPECT_EQ(w.requestState(), RequestState::Idle) << press;
         EXPECT_EQ(dealing.state().QuoteState, QuoteMode::Nothing) << press;
-        EXPECT_FALSE(w.btnBid()->isEnabled()) << press;
-        EXPECT_FALSE(w.btnAsk()->isEnabled()) << press;
-        EXPECT_FALSE(w.btnBuySellLiquidation()->isEnabled()) << press;
-        EXPECT_TRUE(w.btnRequest()->isEnabled()) << press;
-        EXPECT_TRUE(w.lblBid()->text().isEmpty()) << press;
+        EXPECT_FALSE(control<QPushButton>(w, "btnBid")->isEnabled()) << press;
+        EXPECT_FALSE(control<QPushButton>(w, "btnAsk")->isEnabled()) << press;
+        EXPECT_FALSE(control<QPushButton>(w, "btnBuySellLiquidation")->isEnabled()) << press;
+        EXPECT_TRUE(control<QPushButton>(w, "btnRequest")->isEnabled()) << press;
+        EXPECT_TRUE(control<QuoteLabel>(w, "lblBid")->text().isEmpty()) << press;
         EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
         w.btnClose_Click();
         settle();
@@ -668,14 +671,14 @@ TEST_F(DealWindow, ReopenedBeforeTheOldOneIsDeletedIsAFreshWindow) {
     EXPECT_FALSE(w.isUnloaded());
     EXPECT_TRUE(dealing.state().DealWindowOpen);
     EXPECT_EQ(market.priceListeners().listener(PriceSlot::DealWindow), &w);
-    EXPECT_EQ(w.l_Request, QStringLiteral("S"));
-    EXPECT_TRUE(w.btnRequest()->isEnabled());
-    w.txtLots()->setText(QStringLiteral("2"));
+    EXPECT_EQ(w.requestState(), RequestState::Idle);
+    EXPECT_TRUE(control<QPushButton>(w, "btnRequest")->isEnabled());
+    control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("2"));
     w.btnRequest_Click();
     autoQuote("EURUSD");
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0850"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0850"));
     priceUpdate("EURUSD", 1.0860, 1.0863);
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("1.0860"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("1.0860"));
     settle();
     EXPECT_EQ(dealWindow.get(), &w);
 }
@@ -685,16 +688,16 @@ TEST_F(DealWindow, NumbersAreNeverInExponentForm) {
     addContract("BTCUSD", "1", "1", "BTC", "USD", 1, 99000, 100000);
     frmAddTrade& w = request("BTCUSD", "1");
     dealerQuote("BTCUSD", 'A', 100000, 1000000.5);
-    EXPECT_EQ(w.lblBid()->text(), QStringLiteral("100000"));
-    EXPECT_EQ(w.lblAsk()->text(), QStringLiteral("1000000.5"));
-    EXPECT_EQ(w.listBid()->texts().first(), QStringLiteral("100000"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblBid")->text(), QStringLiteral("100000"));
+    EXPECT_EQ(control<QuoteLabel>(w, "lblAsk")->text(), QStringLiteral("1000000.5"));
+    EXPECT_EQ(control<QuoteHistory>(w, "listBid")->texts().first(), QStringLiteral("100000"));
     w.btnClose_Click();
 
     PriceFeedClick tile;
     tile.passOpenPosContract = QStringLiteral("EURUSD");
     tile.passLots = 0.00001;
-    CAction::Act_Click_PriceFeed(dealing, QString(), tile);
-    EXPECT_EQ(dealWindow.get()->txtLots()->text(), QStringLiteral("0.00001"));
+    dealing.Act_Click_PriceFeed(QString(), tile);
+    EXPECT_EQ(control<QLineEdit>(*dealWindow.get(), "txtLots")->text(), QStringLiteral("0.00001"));
 }
 
 TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
@@ -709,16 +712,16 @@ TEST_F(DealWindow, NoDealWithoutASideOrAPrice) {
     w.btnBid_Click();
     EXPECT_TRUE(dealsSent().empty());
     EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
-    EXPECT_EQ(w.lblError()->text(), QStringLiteral("No side."));
+    EXPECT_EQ(control<QLabel>(w, "lblError")->text(), QStringLiteral("No side."));
 
     boxes.clear();
     addContract("AUDUSD", "1", "1", "AUD", "USD", 4, 0, 0.66);
     frmAddTrade& z = request("AUDUSD", "1");
     autoQuote("AUDUSD");
-    EXPECT_FALSE(z.btnBid()->isEnabled());  // a bid of 0 offers nothing to deal on
+    EXPECT_FALSE(control<QPushButton>(z, "btnBid")->isEnabled());  // a bid of 0 offers nothing to deal on
     z.btnBid_Click();
     EXPECT_TRUE(dealsSent().empty());
-    EXPECT_EQ(z.lblError()->text(), QStringLiteral("No price."));
+    EXPECT_EQ(control<QLabel>(z, "lblError")->text(), QStringLiteral("No price."));
     EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
 }
 

@@ -63,11 +63,11 @@ TEST(DealWire, AddNewTradeRequestHasItsReservedAndConstantBytes) {
     AddTradeRequest r;
     r.ClientCode = QStringLiteral("DEMO01");
     r.ContractFx = QStringLiteral("EURUSD");
-    r.BuySellCode = QStringLiteral("S");
+    r.BuySellCode = Side::Sell;
     r.Lots = 2.5;
     r.Rate = 1.25;
     r.BoContractCode = QStringLiteral("EU");
-    r.isLockTrade = QStringLiteral("N");
+    r.isLockTrade = false;
     r.RefNum = QStringLiteral("1000007");
     r.QuoteRef = "Q42";
     RecordingSink sink;
@@ -92,18 +92,20 @@ TEST(DealWire, AddNewTradeRequestHasItsReservedAndConstantBytes) {
     EXPECT_EQ(sink.bytes(), expected);
 }
 
-TEST(DealWire, EmptyOneCharacterFieldsGoAsSpaces) {
+TEST(DealWire, AnEmptyReferenceAndQuoteGoAsNuls) {
     AddTradeRequest r;
     r.ClientCode = QStringLiteral("C1");
     r.ContractFx = QStringLiteral("X");
+    r.BuySellCode = Side::Buy;
     r.Lots = 1.25;
     r.Rate = 2.5;
+    r.isLockTrade = true;
     RecordingSink sink;
     CMsgSender::SendAddNewTradeRequest(sink, r);
     const Bytes& b = sink.bytes();
     ASSERT_EQ(b.size(), 236u);
-    EXPECT_EQ(b[4 + 25], ' ');  // side
-    EXPECT_EQ(b[4 + 52], ' ');  // lock
+    EXPECT_EQ(b[4 + 25], 'B');  // side
+    EXPECT_EQ(b[4 + 52], 'Y');  // lock
     for (size_t i = 4 + 53; i < 4 + 226; ++i)
         EXPECT_EQ(b[i], 0) << "offset " << i - 4;
 }

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "shell/error_report.h"
 #include "shell/msgbox_window.h"
 #include "shell/word_dict.h"
+#include "tests/common/controls.h"
 #include "tests/common/error_env.h"
 #include "trading/trading_tables.h"
 
@@ -215,25 +222,25 @@ protected:
 
     // The user's side.
     frmAddTrade& open(const char* contract) {
-        CAction::Act_Click_PriceFeed(dealing, QString::fromLatin1(contract), PriceFeedClick{});
+        dealing.Act_Click_PriceFeed(QString::fromLatin1(contract), PriceFeedClick{});
         EXPECT_NE(dealWindow.get(), nullptr) << "no deal window for " << contract;
         return *dealWindow.get();
     }
     // The deal window opened on one open position, as its deal column does.
-    frmAddTrade& openOnPosition(const char* ref, const char* contract, const char* side, double lots) {
+    frmAddTrade& openOnPosition(const char* ref, const char* contract, Side side, double lots) {
         PriceFeedClick click;
-        click.IsOpenPos = QStringLiteral("Y");
+        click.IsOpenPos = OpenPositionMode::OnPosition;
         click.passOpenPosContract = QString::fromLatin1(contract);
         click.passLots = lots;
-        click.passBuySellCode = QString::fromLatin1(side);
+        click.passBuySellCode = side;
         click.passRefNum = QString::fromLatin1(ref);
-        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        dealing.Act_Click_PriceFeed(QString(), click);
         EXPECT_NE(dealWindow.get(), nullptr) << "no deal window for position " << ref;
         return *dealWindow.get();
     }
     frmAddTrade& request(const char* contract, const char* lots) {
         frmAddTrade& w = open(contract);
-        w.txtLots()->setText(QString::fromLatin1(lots));
+        control<QLineEdit>(w, "txtLots")->setText(QString::fromLatin1(lots));
         w.btnRequest_Click();
         return w;
     }

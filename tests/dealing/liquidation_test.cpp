@@ -11,8 +11,6 @@ namespace {
 
 class Liquidation : public OrderFixture {
 protected:
-    Liquidation() { dealing.setOpenPositionSetting(CAction::Act_AddTradeFormSetting_ViewAllOpenPos); }
-
     Grid& grid() { return *openPositions->gridViewAllOpenPos(); }
     // The grid row that shows a reference.
     int rowOf(const char* ref) {
@@ -42,20 +40,20 @@ TEST_F(Liquidation, OnePositionByDealShowsOnlyTheClosingSide) {
     doubleClick("101", PositionCol::CloseByDeal);
     frmAddTrade* w = dealWindow.get();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->l_IsOpenPos, "Y");
-    EXPECT_EQ(w->l_RefNum, "101");
-    EXPECT_EQ(w->l_RefLots, 3);
-    EXPECT_FALSE(w->l_MultiLiquidation);
-    EXPECT_EQ(w->txtLots()->text(), "3");
-    EXPECT_FALSE(w->chkLock()->isEnabled());
-    EXPECT_EQ(w->lblTitle()->text(), "Liquidation (Open Position: 101)");
+    EXPECT_EQ(w->openPositionMode(), OpenPositionMode::OnPosition);
+    EXPECT_EQ(w->refNum(), "101");
+    EXPECT_EQ(w->refLots(), 3);
+    EXPECT_EQ(w->liquidationMode(), LiquidationMode::Single);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtLots")->text(), "3");
+    EXPECT_FALSE(control<QCheckBox>(*w, "chkLock")->isEnabled());
+    EXPECT_EQ(control<QLabel>(*w, "lblTitle")->text(), "Liquidation (Open Position: 101)");
     // A buy of a direct quote is closed by selling at the bid: the ask side goes.
-    EXPECT_TRUE(shown(w->btnBid()));
-    EXPECT_FALSE(shown(w->btnAsk()));
-    EXPECT_FALSE(shown(w->lblAsk()));
-    EXPECT_FALSE(shown(w->listAsk()));
-    EXPECT_TRUE(shown(w->txtLots()));
-    EXPECT_FALSE(shown(w->btnBuySellLiquidation()));
+    EXPECT_TRUE(shown(control<QPushButton>(*w, "btnBid")));
+    EXPECT_FALSE(shown(control<QPushButton>(*w, "btnAsk")));
+    EXPECT_FALSE(shown(control<QuoteLabel>(*w, "lblAsk")));
+    EXPECT_FALSE(shown(control<QuoteHistory>(*w, "listAsk")));
+    EXPECT_TRUE(shown(control<QLineEdit>(*w, "txtLots")));
+    EXPECT_FALSE(shown(control<QPushButton>(*w, "btnBuySellLiquidation")));
 
     w->btnRequest_Click();
     autoQuote("EURUSD", 3);
@@ -80,17 +78,17 @@ TEST_F(Liquidation, TheClosingSideFollowsThePositionAndTheContractType) {
         const std::string ref = std::to_string(200 + ++n);
         addPosition(ref.c_str(), c.contract, c.side, 1);
         PriceFeedClick click;
-        click.IsOpenPos = "Y";
+        click.IsOpenPos = OpenPositionMode::OnPosition;
         click.passOpenPosContract = QLatin1String(c.contract);
         click.passLots = 1;
-        click.passBuySellCode = QLatin1String(c.side);
+        click.passBuySellCode = sideFromCode(QLatin1String(c.side));
         click.passRefNum = QString::fromStdString(ref);
-        CAction::Act_Click_PriceFeed(dealing, QString(), click);
+        dealing.Act_Click_PriceFeed(QString(), click);
         frmAddTrade& w = *dealWindow.get();
-        EXPECT_EQ(shown(w.btnBid()), c.bidShown) << c.contract << " " << c.side;
-        EXPECT_EQ(shown(w.listBid()), c.bidShown) << c.contract << " " << c.side;
-        EXPECT_EQ(shown(w.btnAsk()), !c.bidShown) << c.contract << " " << c.side;
-        EXPECT_EQ(shown(w.lblAsk()), !c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(control<QPushButton>(w, "btnBid")), c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(control<QuoteHistory>(w, "listBid")), c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(control<QPushButton>(w, "btnAsk")), !c.bidShown) << c.contract << " " << c.side;
+        EXPECT_EQ(shown(control<QuoteLabel>(w, "lblAsk")), !c.bidShown) << c.contract << " " << c.side;
     }
 }
 
@@ -102,15 +100,15 @@ TEST_F(Liquidation, AnUntickedPositionClosesInOneGesture) {
     doubleClick("101", PositionCol::CloseByDeal);
     frmAddTrade* deal = dealWindow.get();
     ASSERT_NE(deal, nullptr);
-    EXPECT_EQ(deal->l_IsOpenPos, QStringLiteral("Y"));
-    EXPECT_EQ(deal->l_RefNum, QStringLiteral("101"));
-    EXPECT_EQ(deal->l_RefLots, 3);
-    EXPECT_FALSE(deal->l_MultiLiquidation);
+    EXPECT_EQ(deal->openPositionMode(), OpenPositionMode::OnPosition);
+    EXPECT_EQ(deal->refNum(), QStringLiteral("101"));
+    EXPECT_EQ(deal->refLots(), 3);
+    EXPECT_EQ(deal->liquidationMode(), LiquidationMode::Single);
 
     doubleClick("102", PositionCol::CloseByOrder);
     frmAddOrder* order = orderWindow.get();
     ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->l_RefNum, QStringLiteral("102"));
+    EXPECT_EQ(order->refNum(), QStringLiteral("102"));
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -121,10 +119,10 @@ TEST_F(Liquidation, OnePositionByOrder) {
     doubleClick("102", PositionCol::CloseByOrder);
     frmAddOrder* w = orderWindow.get();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->l_RefNum, "102");
-    EXPECT_EQ(w->l_RefNumLots, 1.5);
-    EXPECT_EQ(w->l_Contract, "USDJPY");
-    EXPECT_EQ(w->l_BuySell, "B");
+    EXPECT_EQ(w->refNum(), "102");
+    EXPECT_EQ(w->refNumLots(), 1.5);
+    EXPECT_EQ(w->contract(), "USDJPY");
+    EXPECT_EQ(w->side(), Side::Buy);
     EXPECT_EQ(dealWindow.get(), nullptr);
 }
 
@@ -140,15 +138,16 @@ TEST_F(Liquidation, ThreeBuysOfOneContractAreSoldEachWithItsOwnLots) {
     doubleClick("303", PositionCol::CloseByDeal);
     frmAddTrade* w = dealWindow.get();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->l_MultiLiquidation);
-    EXPECT_EQ(listed(w->lstOpenPositionBuy()), QStringList({"304", "303", "301"}));  // top to bottom
-    EXPECT_EQ(w->lstOpenPositionSell()->count(), 0);
-    EXPECT_EQ(w->lblTitle()->text(), "Liquidation (Multiple)");
-    EXPECT_FALSE(shown(w->btnAsk()));
-    EXPECT_FALSE(shown(w->txtLots()));
-    EXPECT_FALSE(shown(w->chkLock()));
-    EXPECT_TRUE(shown(w->btnBid()));
-    EXPECT_FALSE(shown(w->btnBuySellLiquidation()));
+    EXPECT_EQ(w->liquidationMode(), LiquidationMode::Multi);
+    EXPECT_EQ(listed(control<QListWidget>(*w, "lstOpenPositionBuy")),
+              QStringList({"304", "303", "301"}));  // top to bottom
+    EXPECT_EQ(control<QListWidget>(*w, "lstOpenPositionSell")->count(), 0);
+    EXPECT_EQ(control<QLabel>(*w, "lblTitle")->text(), "Liquidation (Multiple)");
+    EXPECT_FALSE(shown(control<QPushButton>(*w, "btnAsk")));
+    EXPECT_FALSE(shown(control<QLineEdit>(*w, "txtLots")));
+    EXPECT_FALSE(shown(control<QCheckBox>(*w, "chkLock")));
+    EXPECT_TRUE(shown(control<QPushButton>(*w, "btnBid")));
+    EXPECT_FALSE(shown(control<QPushButton>(*w, "btnBuySellLiquidation")));
 
     w->btnRequest_Click();
     EXPECT_EQ(sentWithId(msg::QuoteRequest).at(0).lots, 3.5);
@@ -174,23 +173,25 @@ TEST_F(Liquidation, BothSidesShowBothPricesAndTheLiquidationButton) {
     doubleClick("401", PositionCol::CloseByDeal);
     frmAddTrade* w = dealWindow.get();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(listed(w->lstOpenPositionBuy()), QStringList({"401"}));
-    EXPECT_EQ(listed(w->lstOpenPositionSell()), QStringList({"402"}));
-    for (const QWidget* on :
-         {static_cast<const QWidget*>(w->lblBid()), static_cast<const QWidget*>(w->lblAsk()),
-          static_cast<const QWidget*>(w->listBid()), static_cast<const QWidget*>(w->listAsk()),
-          static_cast<const QWidget*>(w->btnBuySellLiquidation())})
+    EXPECT_EQ(listed(control<QListWidget>(*w, "lstOpenPositionBuy")), QStringList({"401"}));
+    EXPECT_EQ(listed(control<QListWidget>(*w, "lstOpenPositionSell")), QStringList({"402"}));
+    for (const QWidget* on : {static_cast<const QWidget*>(control<QuoteLabel>(*w, "lblBid")),
+                              static_cast<const QWidget*>(control<QuoteLabel>(*w, "lblAsk")),
+                              static_cast<const QWidget*>(control<QuoteHistory>(*w, "listBid")),
+                              static_cast<const QWidget*>(control<QuoteHistory>(*w, "listAsk")),
+                              static_cast<const QWidget*>(control<QPushButton>(*w, "btnBuySellLiquidation"))})
         EXPECT_TRUE(shown(on)) << on->objectName().toStdString();
-    for (const QWidget* off :
-         {static_cast<const QWidget*>(w->btnBid()), static_cast<const QWidget*>(w->btnAsk()),
-          static_cast<const QWidget*>(w->txtLots()), static_cast<const QWidget*>(w->lblLots())})
+    for (const QWidget* off : {static_cast<const QWidget*>(control<QPushButton>(*w, "btnBid")),
+                               static_cast<const QWidget*>(control<QPushButton>(*w, "btnAsk")),
+                               static_cast<const QWidget*>(control<QLineEdit>(*w, "txtLots")),
+                               static_cast<const QWidget*>(control<QLabel>(*w, "lblLots"))})
         EXPECT_FALSE(shown(off)) << off->objectName().toStdString();
-    EXPECT_TRUE(w->lblAsk()->isEnabled());
-    EXPECT_FALSE(w->btnBuySellLiquidation()->isEnabled());
+    EXPECT_TRUE(control<QuoteLabel>(*w, "lblAsk")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*w, "btnBuySellLiquidation")->isEnabled());
 
     w->btnRequest_Click();
     autoQuote("EURUSD", 1.5);
-    ASSERT_TRUE(w->btnBuySellLiquidation()->isEnabled());
+    ASSERT_TRUE(control<QPushButton>(*w, "btnBuySellLiquidation")->isEnabled());
     w->btnBuySellLiquidation_Click();
     const auto deals = dealsSent();
     ASSERT_EQ(deals.size(), 2u);
@@ -213,10 +214,10 @@ TEST_F(Liquidation, SeveralTickedTheOrderIsOnTheDoubleClickedPosition) {
     doubleClick("502", PositionCol::CloseByOrder);
     frmAddOrder* w = orderWindow.get();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->l_RefNum, "502");
-    EXPECT_EQ(w->l_RefNumLots, 2);
-    EXPECT_EQ(w->l_BuySell, "B");
-    EXPECT_EQ(w->txtLots()->text(), "2");
+    EXPECT_EQ(w->refNum(), "502");
+    EXPECT_EQ(w->refNumLots(), 2);
+    EXPECT_EQ(w->side(), Side::Buy);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtLots")->text(), "2");
 }
 
 TEST_F(Liquidation, OtherColumnsAndPositionsNoLongerHeldDoNothing) {
@@ -238,8 +239,9 @@ TEST_F(Liquidation, OtherColumnsAndPositionsNoLongerHeldDoNothing) {
     // ...and left out of the lists of several.
     CAction::Act_CheckGrid_ViewAllOpenPosEX(dealing, orders, {1, "699", {"602", "699", "601"}});
     ASSERT_NE(dealWindow.get(), nullptr);
-    EXPECT_EQ(listed(dealWindow.get()->lstOpenPositionBuy()), QStringList({"602", "601"}));
-    EXPECT_EQ(dealWindow.get()->l_RefLots, 1);  // the last position found
+    EXPECT_EQ(listed(control<QListWidget>(*dealWindow.get(), "lstOpenPositionBuy")),
+              QStringList({"602", "601"}));
+    EXPECT_EQ(dealWindow.get()->refLots(), 1);  // the last position found
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(tables.OpenPositionTable().filter().empty());
 }
@@ -276,7 +278,7 @@ TEST_F(Liquidation, AListedPositionThatCannotBeClosedIsToldInTheWindow) {
         CAction::Act_CheckGrid_ViewAllOpenPosEX(dealing, orders, {1, ticked.first(), ticked});
         frmAddTrade* w = dealWindow.get();
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->l_MultiLiquidation);
+        ASSERT_EQ(w->liquidationMode(), LiquidationMode::Multi);
         const size_t quotes = sentWithId(msg::QuoteRequest).size();
         const size_t deals = dealsSent().size();
         if (c.press != Press::Request) {
@@ -303,7 +305,7 @@ TEST_F(Liquidation, AListedPositionThatCannotBeClosedIsToldInTheWindow) {
         }
         const QString expected =
             QString::fromLatin1(c.error) + (c.gone ? QString::fromStdString(wrong) : QString());
-        EXPECT_EQ(w->lblError()->text(), expected);
+        EXPECT_EQ(control<QLabel>(*w, "lblError")->text(), expected);
         EXPECT_TRUE(dealing.state().DealWindowOpen);
         EXPECT_TRUE(boxes.shown().empty()) << boxTexts().join('|').toStdString();
         w->btnClose_Click();

@@ -63,16 +63,16 @@ TEST_F(OrderCancel, CancellableOrdersAskForConfirmationAndOkSendsTheRequest) {
         doubleClickOrder(number);
         frmConfirmAddOrder* confirm = confirmWindow.get();
         ASSERT_NE(confirm, nullptr) << number;
-        EXPECT_EQ(confirm->l_RefNum, QString::number(number));
-        EXPECT_EQ(confirm->l_Reason, "Client Cancal");
-        EXPECT_EQ(confirm->lblDisplay()->text(),
+        EXPECT_EQ(confirm->refNum(), QString::number(number));
+        EXPECT_EQ(confirm->reason(), "Client Cancal");
+        EXPECT_EQ(control<QLabel>(*confirm, "lblDisplay")->text(),
                   QStringLiteral("Cancel order no. %1\r\nAre you sure?").arg(number));
         EXPECT_EQ(confirm->windowTitle(), "Confirm Add Order");
-        EXPECT_EQ(confirm->btnCancal()->text(), "Cancal");
+        EXPECT_EQ(control<QPushButton>(*confirm, "btnCancal")->text(), "Cancal");
         EXPECT_FALSE(messages.isLoaded()) << "the confirmation closes the message window";
     }
     EXPECT_TRUE(cancelsSent().empty());
-    QTest::mouseClick(confirmWindow.get()->btnOk(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*confirmWindow.get(), "btnOk"), Qt::LeftButton);
     const auto sent = cancelsSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].refCode, 500001);
@@ -88,7 +88,7 @@ TEST_F(OrderCancel, CancalClosesWithoutSending) {
     showActiveOrders();
     doubleClickOrder(500001);
     ASSERT_NE(confirmWindow.get(), nullptr);
-    QTest::mouseClick(confirmWindow.get()->btnCancal(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*confirmWindow.get(), "btnCancal"), Qt::LeftButton);
     settle();
     EXPECT_EQ(confirmWindow.get(), nullptr);
     EXPECT_TRUE(cancelsSent().empty());

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include "terminal_against_server.h"
@@ -54,17 +59,17 @@ protected:
     // order. A window that refused the rates (the price moved as they were typed) or an order the
     // server found too close is tried again by the caller.
     bool submitAtAdvice(frmAddOrder* w, const QString& lots) {
-        type(w->txtLots(), lots);
-        type(w->txtRate(), w->lblAdviceRate()->text());
-        if (w->l_OrderType == QLatin1String("O"))
-            type(w->txtocoRate(), w->lblAdviceOCORate()->text());
+        type(control<QLineEdit>(*w, "txtLots"), lots);
+        type(control<QLineEdit>(*w, "txtRate"), control<QLabel>(*w, "lblAdviceRate")->text());
+        if (w->orderType() == OrderType::Oco)
+            type(control<QLineEdit>(*w, "txtocoRate"), control<QLabel>(*w, "lblAdviceOCORate")->text());
         // The answer's line names the side ("DEMO02 order sell ..."); an order that the price reaches
         // at once adds its own line ("DEMO02 order #12 executed ..."), which must not be taken for it.
         static const QRegularExpression answer(QStringLiteral("DEMO02 order (buy|sell) [^\n]*: (\\S+)"));
         const qsizetype start = server.output().size();
-        QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "btnSubmit"), Qt::LeftButton);
         if (terminal->orderWindow() && !terminal->orderWindow()->isUnloaded()) {
-            QTest::mouseClick(w->btnClose(), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*w, "btnClose"), Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([this] { return terminal->orderWindow() == nullptr; }, kWaitMs));
             return false;
         }
@@ -119,7 +124,7 @@ protected:
         frmAddTrade* w = requestQuote(QStringLiteral("EURUSD"), lots);
         if (!w || !waitForQuote(w))
             return {};
-        QTest::mouseClick(w->btnAsk(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "btnAsk"), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return positions().size() == before + 1; }, kWaitMs))
             return {};
         return positions().back().ref;
@@ -163,49 +168,53 @@ protected:
         // A locked sell stands beside the buy instead of closing it.
         frmAddTrade* deal = openDealWindow(QStringLiteral("EURUSD"));
         ASSERT_NE(deal, nullptr);
-        QTest::keyClicks(deal->txtLots(), QStringLiteral("0.5"));
-        deal->chkLock()->setChecked(true);
-        QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(*deal, "txtLots"), QStringLiteral("0.5"));
+        control<QCheckBox>(*deal, "chkLock")->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
         ASSERT_TRUE(waitForQuote(deal));
-        QTest::mouseClick(deal->btnBid(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*deal, "btnBid"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return positions().size() == 2; }, kWaitMs))
             << server.output().toStdString();
         const QString sold = positions()[0].ref == bought ? positions()[1].ref : positions()[0].ref;
 
         frmAddOrder* w = openOrderFromMenu();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->lblTrade()->text(), QString::fromUtf8(words.orderTitle));
+        EXPECT_EQ(control<QLabel>(*w, "lblTrade")->text(), QString::fromUtf8(words.orderTitle));
         EXPECT_TRUE(keysShown(w).isEmpty()) << keysShown(w).join(' ').toStdString();
-        type(w->txtLots(), QStringLiteral("1"));
-        type(w->txtRate(), rateText(w->lblAdviceRate()->text().toDouble() - 0.0050));
+        type(control<QLineEdit>(*w, "txtLots"), QStringLiteral("1"));
+        type(control<QLineEdit>(*w, "txtRate"),
+             rateText(control<QLabel>(*w, "lblAdviceRate")->text().toDouble() - 0.0050));
         picture(QStringLiteral("order_limit_%1").arg(QLatin1String(words.tag)));
-        w->comboOrderType()->setCurrentIndex(2);
-        type(w->txtocoRate(), rateText(w->lblAdviceOCORate()->text().toDouble() + 0.0050));
+        control<QComboBox>(*w, "comboOrderType")->setCurrentIndex(2);
+        type(control<QLineEdit>(*w, "txtocoRate"),
+             rateText(control<QLabel>(*w, "lblAdviceOCORate")->text().toDouble() + 0.0050));
         EXPECT_TRUE(keysShown(w).isEmpty()) << keysShown(w).join(' ').toStdString();
         picture(QStringLiteral("order_oco_%1").arg(QLatin1String(words.tag)));
-        QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*w, "btnSubmit"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 2; }, kWaitMs))
             << server.output().toStdString();
 
         doubleClick(*terminal->activeOrders()->gridViewOrders(), orderRow(orderNum(0)), OrderCol::OrderNum);
         frmConfirmAddOrder* confirm = terminal->confirmWindow();
         ASSERT_NE(confirm, nullptr);
-        EXPECT_TRUE(confirm->lblDisplay()->text().startsWith(QString::fromUtf8(words.confirmText)))
-            << confirm->lblDisplay()->text().toStdString();
+        EXPECT_TRUE(
+            control<QLabel>(*confirm, "lblDisplay")->text().startsWith(QString::fromUtf8(words.confirmText)))
+            << control<QLabel>(*confirm, "lblDisplay")->text().toStdString();
         picture(QStringLiteral("cancel_confirm_%1").arg(QLatin1String(words.tag)));
-        QTest::mouseClick(confirm->btnCancal(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*confirm, "btnCancal"), Qt::LeftButton);
 
         tick(bought);
         tick(sold);
         doubleClick(positionGrid(), positionRow(sold), PositionCol::CloseByDeal);
         deal = terminal->dealWindow();
         ASSERT_NE(deal, nullptr);
-        EXPECT_EQ(deal->lblTitle()->text(), QString::fromUtf8(words.severalTitle));
+        EXPECT_EQ(control<QLabel>(*deal, "lblTitle")->text(), QString::fromUtf8(words.severalTitle));
         EXPECT_TRUE(keysShown(deal).isEmpty()) << keysShown(deal).join(' ').toStdString();
-        QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([deal] { return deal->btnBuySellLiquidation()->isEnabled(); }, kWaitMs));
+        QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [deal] { return control<QPushButton>(*deal, "btnBuySellLiquidation")->isEnabled(); }, kWaitMs));
         picture(QStringLiteral("liquidation_deal_%1").arg(QLatin1String(words.tag)));
-        QTest::mouseClick(deal->btnBuySellLiquidation(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*deal, "btnBuySellLiquidation"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return positions().empty(); }, kWaitMs))
             << server.output().toStdString();
     }
@@ -223,13 +232,13 @@ TEST_F(OrderAgainstDemoServer, AnOrderIsPlacedListedAndCancelled) {
     ASSERT_EQ(orderCount(), 0u) << "DEMO02 starts without orders";
     frmAddOrder* w = openOrderFromMenu();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->l_Contract, QStringLiteral("EURUSD"));
-    EXPECT_EQ(w->lblComparisionAction()->text(), QStringLiteral("<"));
+    EXPECT_EQ(w->contract(), QStringLiteral("EURUSD"));
+    EXPECT_EQ(control<QLabel>(*w, "lblComparisionAction")->text(), QStringLiteral("<"));
     // A buy limit well below the advice stays working.
-    const double rate = w->lblAdviceRate()->text().toDouble() - 0.0050;
-    type(w->txtLots(), QStringLiteral("1.5"));
-    type(w->txtRate(), rateText(rate));
-    QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+    const double rate = control<QLabel>(*w, "lblAdviceRate")->text().toDouble() - 0.0050;
+    type(control<QLineEdit>(*w, "txtLots"), QStringLiteral("1.5"));
+    type(control<QLineEdit>(*w, "txtRate"), rateText(rate));
+    QTest::mouseClick(control<QPushButton>(*w, "btnSubmit"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return terminal->orderWindow() == nullptr; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 1; }, kWaitMs))
         << server.output().toStdString();
@@ -249,8 +258,8 @@ TEST_F(OrderAgainstDemoServer, AnOrderIsPlacedListedAndCancelled) {
     doubleClick(grid, row, OrderCol::OrderNum);
     frmConfirmAddOrder* confirm = terminal->confirmWindow();
     ASSERT_NE(confirm, nullptr);
-    EXPECT_TRUE(confirm->lblDisplay()->text().contains(QString::number(number)));
-    QTest::mouseClick(confirm->btnOk(), Qt::LeftButton);
+    EXPECT_TRUE(control<QLabel>(*confirm, "lblDisplay")->text().contains(QString::number(number)));
+    QTest::mouseClick(control<QPushButton>(*confirm, "btnOk"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return orderStatus(0) == QStringLiteral("Cancelled"); }, kWaitMs))
         << server.output().toStdString();
     EXPECT_NE(grid.text(orderRow(number), OrderCol::Status), placed);
@@ -269,7 +278,7 @@ TEST_F(OrderAgainstDemoServer, AnOcoOrderThatThePriceReachesBecomesATradeAndAPos
     for (int attempt = 0; attempt < 10 && !placed; ++attempt) {
         frmAddOrder* w = openOrderFromMenu();
         ASSERT_NE(w, nullptr);
-        w->comboOrderType()->setCurrentIndex(2);
+        control<QComboBox>(*w, "comboOrderType")->setCurrentIndex(2);
         placed = submitAtAdvice(w, QStringLiteral("1"));
     }
     ASSERT_TRUE(placed) << server.output().toStdString();
@@ -301,12 +310,12 @@ TEST_F(OrderAgainstDemoServer, OnePositionClosedByADealAnotherByAnOrder) {
     doubleClick(positionGrid(), positionRow(byDeal), PositionCol::CloseByDeal);
     frmAddTrade* deal = terminal->dealWindow();
     ASSERT_NE(deal, nullptr);
-    EXPECT_EQ(deal->l_RefNum, byDeal);
-    EXPECT_EQ(deal->txtLots()->text(), QStringLiteral("1"));
-    EXPECT_TRUE(deal->btnAsk()->isHidden());
-    QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
+    EXPECT_EQ(deal->refNum(), byDeal);
+    EXPECT_EQ(control<QLineEdit>(*deal, "txtLots")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(control<QPushButton>(*deal, "btnAsk")->isHidden());
+    QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
     ASSERT_TRUE(waitForQuote(deal));
-    QTest::mouseClick(deal->btnBid(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*deal, "btnBid"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !holds(byDeal); }, kWaitMs)) << server.output().toStdString();
     EXPECT_TRUE(holds(byOrder));
 
@@ -319,10 +328,10 @@ TEST_F(OrderAgainstDemoServer, OnePositionClosedByADealAnotherByAnOrder) {
         doubleClick(positionGrid(), positionRow(byOrder), PositionCol::CloseByOrder);
         frmAddOrder* w = terminal->orderWindow();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->l_RefNum, byOrder);
-        EXPECT_EQ(w->l_BuySell, QStringLiteral("S"));
-        EXPECT_EQ(w->txtLots()->text(), QStringLiteral("2"));
-        w->comboOrderType()->setCurrentIndex(2);
+        EXPECT_EQ(w->refNum(), byOrder);
+        EXPECT_EQ(w->side(), Side::Sell);
+        EXPECT_EQ(control<QLineEdit>(*w, "txtLots")->text(), QStringLiteral("2"));
+        control<QComboBox>(*w, "comboOrderType")->setCurrentIndex(2);
         placed = submitAtAdvice(w, QStringLiteral("2"));
     }
     ASSERT_TRUE(placed) << server.output().toStdString();
@@ -342,7 +351,7 @@ TEST_F(OrderAgainstDemoServer, ADealOnAPositionAnOrderClosedMeanwhileSaysSoInThe
     doubleClick(positionGrid(), positionRow(ref), PositionCol::CloseByDeal);
     frmAddTrade* deal = terminal->dealWindow();
     ASSERT_NE(deal, nullptr);
-    ASSERT_EQ(deal->l_RefNum, ref);
+    ASSERT_EQ(deal->refNum(), ref);
 
     bool placed = false;
     for (int attempt = 0; attempt < 10 && !placed; ++attempt) {
@@ -352,18 +361,20 @@ TEST_F(OrderAgainstDemoServer, ADealOnAPositionAnOrderClosedMeanwhileSaysSoInThe
         doubleClick(positionGrid(), positionRow(ref), PositionCol::CloseByOrder);
         frmAddOrder* w = terminal->orderWindow();
         ASSERT_NE(w, nullptr);
-        w->comboOrderType()->setCurrentIndex(2);
+        control<QComboBox>(*w, "comboOrderType")->setCurrentIndex(2);
         placed = submitAtAdvice(w, QStringLiteral("1"));
     }
     ASSERT_TRUE(placed) << server.output().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !holds(ref); }, kWaitMs)) << server.output().toStdString();
     ASSERT_EQ(terminal->dealWindow(), deal);
 
-    QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
-    ASSERT_TRUE(waitForQuote(deal)) << deal->lblError()->text().toStdString();
+    QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
+    ASSERT_TRUE(waitForQuote(deal)) << control<QLabel>(*deal, "lblError")->text().toStdString();
     const qsizetype logged = server.output().size();
-    QTest::mouseClick(deal->btnBid(), Qt::LeftButton);  // a buy position is closed by selling
-    EXPECT_EQ(deal->lblError()->text(), QStringLiteral("This position is no longer held: ") + ref);
+    QTest::mouseClick(control<QPushButton>(*deal, "btnBid"),
+                      Qt::LeftButton);  // a buy position is closed by selling
+    EXPECT_EQ(control<QLabel>(*deal, "lblError")->text(),
+              QStringLiteral("This position is no longer held: ") + ref);
     EXPECT_TRUE(terminal->dealing().state().DealWindowOpen);
     for (const QString& box : boxTexts())
         EXPECT_FALSE(box.startsWith(QStringLiteral("Error Detected"))) << box.toStdString();
@@ -385,13 +396,13 @@ TEST_F(OrderAgainstDemoServer, ThreePositionsClosedAtOnce) {
     doubleClick(positionGrid(), positionRow(refs[1]), PositionCol::CloseByDeal);
     frmAddTrade* w = terminal->dealWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->l_MultiLiquidation);
-    EXPECT_EQ(w->lstOpenPositionBuy()->count(), 3);
-    EXPECT_TRUE(w->txtLots()->isHidden());
-    QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
-    EXPECT_EQ(w->txtLots()->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(w->liquidationMode(), LiquidationMode::Multi);
+    EXPECT_EQ(control<QListWidget>(*w, "lstOpenPositionBuy")->count(), 3);
+    EXPECT_TRUE(control<QLineEdit>(*w, "txtLots")->isHidden());
+    QTest::mouseClick(control<QPushButton>(*w, "btnRequest"), Qt::LeftButton);
+    EXPECT_EQ(control<QLineEdit>(*w, "txtLots")->text(), QStringLiteral("3.5"));
     ASSERT_TRUE(waitForQuote(w));
-    QTest::mouseClick(w->btnBid(), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*w, "btnBid"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return positions().empty() && tradeCount() == trades + 3; }, kWaitMs))
         << server.output().toStdString();
     const QString log = server.output();
@@ -406,10 +417,10 @@ TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
     ASSERT_NO_FATAL_FAILURE(start({"--quote-mode", "auto"}));
     frmAddOrder* w = openOrderFromMenu();
     ASSERT_NE(w, nullptr);
-    const double rate = w->lblAdviceRate()->text().toDouble() - 0.0050;
-    type(w->txtLots(), QStringLiteral("1"));
-    type(w->txtRate(), rateText(rate));
-    QTest::mouseClick(w->btnSubmit(), Qt::LeftButton);
+    const double rate = control<QLabel>(*w, "lblAdviceRate")->text().toDouble() - 0.0050;
+    type(control<QLineEdit>(*w, "txtLots"), QStringLiteral("1"));
+    type(control<QLineEdit>(*w, "txtRate"), rateText(rate));
+    QTest::mouseClick(control<QPushButton>(*w, "btnSubmit"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return orderCount() == 1; }, kWaitMs))
         << server.output().toStdString();
     GridView& grid = *terminal->activeOrders()->gridViewOrders();
@@ -429,7 +440,8 @@ TEST_F(OrderAgainstDemoServer, TheOrderWindowsGoWithTheConnection) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !terminal->state().ReconnectingFlag; }, kWaitMs));
     w = openOrderFromMenu();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->lblAdviceRate()->text().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([w] { return !control<QLabel>(*w, "lblAdviceRate")->text().isEmpty(); }, kWaitMs));
 
     terminal->mainWindow().menuItem(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_EQ(terminal->orderWindow(), nullptr);

@@ -4,6 +4,8 @@
 // and cancel requests back.
 #pragma once
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <memory>
 
 #include "dealing/liquidation.h"
@@ -92,13 +94,13 @@ protected:
     }
 
     frmAddOrder& openNew() {
-        CAction::Act_Init_AddOrder(orders, QStringLiteral("N"));
+        orders.Act_Init_AddOrder(OpenPositionMode::New);
         EXPECT_NE(orderWindow.get(), nullptr);
         return *orderWindow.get();
     }
-    frmAddOrder& openOnPosition(double lots, const char* contract, const char* side, const char* ref) {
-        CAction::Act_Init_AddOrder(orders, QStringLiteral("Y"), lots, QLatin1String(contract),
-                                   QLatin1String(side), QLatin1String(ref));
+    frmAddOrder& openOnPosition(double lots, const char* contract, Side side, const char* ref) {
+        orders.Act_Init_AddOrder(OpenPositionMode::OnPosition, lots, QLatin1String(contract), side,
+                                 QLatin1String(ref));
         EXPECT_NE(orderWindow.get(), nullptr);
         return *orderWindow.get();
     }

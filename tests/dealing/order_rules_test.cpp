@@ -18,31 +18,34 @@
 namespace qv::testing {
 namespace {
 
+constexpr Comparison belowAsk{ComparisonAction::AtOrBelow, ComparisonSide::Ask};
+constexpr Comparison aboveAsk{ComparisonAction::AtOrAbove, ComparisonSide::Ask};
+constexpr Comparison belowBid{ComparisonAction::AtOrBelow, ComparisonSide::Bid};
+constexpr Comparison aboveBid{ComparisonAction::AtOrAbove, ComparisonSide::Bid};
+
 TEST(OrderRules, ComparisonsByContractTypeSideAndOrderType) {
-    const Comparison belowAsk{'<', 'A'}, aboveAsk{'>', 'A'}, belowBid{'<', 'B'}, aboveBid{'>', 'B'};
+    using enum OrderType;
+    constexpr Side B = Side::Buy;
+    constexpr Side S = Side::Sell;
     const struct Case {
         int type;
-        char side;
-        char orderType;
+        Side side;
+        OrderType orderType;
         Comparison main;
         std::optional<Comparison> oco;
     } cases[] = {
-        {1, 'B', 'L', belowAsk, {}},       {1, 'B', 'S', aboveAsk, {}},
-        {1, 'S', 'L', aboveBid, {}},       {1, 'S', 'S', belowBid, {}},
-        {2, 'B', 'L', aboveBid, {}},       {2, 'B', 'S', belowBid, {}},
-        {2, 'S', 'L', belowAsk, {}},       {2, 'S', 'S', aboveAsk, {}},
-        {0, 'B', 'L', aboveBid, {}},  // no price record: not type 1
-        {1, 'B', 'O', belowAsk, aboveAsk}, {1, 'S', 'O', aboveBid, belowBid},
-        {2, 'B', 'O', aboveBid, belowBid}, {2, 'S', 'O', belowAsk, aboveAsk},
+        {1, B, Limit, belowAsk, {}},     {1, B, Stop, aboveAsk, {}},
+        {1, S, Limit, aboveBid, {}},     {1, S, Stop, belowBid, {}},
+        {2, B, Limit, aboveBid, {}},     {2, B, Stop, belowBid, {}},
+        {2, S, Limit, belowAsk, {}},     {2, S, Stop, aboveAsk, {}},
+        {0, B, Limit, aboveBid, {}},  // no price record: not type 1
+        {1, B, Oco, belowAsk, aboveAsk}, {1, S, Oco, aboveBid, belowBid},
+        {2, B, Oco, aboveBid, belowBid}, {2, S, Oco, belowAsk, aboveAsk},
     };
     for (const Case& c : cases) {
-        const auto got = orderComparisons(c.type, c.side, c.orderType);
-        ASSERT_TRUE(got) << c.type << c.side << c.orderType;
-        EXPECT_EQ(*got, (OrderComparisons{c.main, c.oco})) << c.type << c.side << c.orderType;
+        EXPECT_EQ(orderComparisons(c.type, c.side, c.orderType), (OrderComparisons{c.main, c.oco}))
+            << c.type << sideCode(c.side) << orderTypeCode(c.orderType);
     }
-    EXPECT_FALSE(orderComparisons(1, 'X', 'L'));
-    EXPECT_FALSE(orderComparisons(1, 'B', 'C'));
-    EXPECT_FALSE(orderComparisons(1, 0, 0));
 }
 
 TEST(OrderRules, LeastDistanceFromItsThreeSources) {
@@ -76,26 +79,25 @@ TEST(OrderRules, LeastDistanceFromItsThreeSources) {
 }
 
 TEST(OrderRules, AdviceRatesLieTheDistanceFromTheMarket) {
-    const auto buyLimit = *orderComparisons(1, 'B', 'L');
+    using enum OrderType;
+    const auto buyLimit = orderComparisons(1, Side::Buy, Limit);
     auto advice = adviceRates(buyLimit, 1.2345, 0.0030);
-    ASSERT_TRUE(advice);
-    EXPECT_EQ(shortestText(advice->main), QStringLiteral("1.2315"));
-    EXPECT_FALSE(advice->oco);
+    EXPECT_EQ(shortestText(advice.main), QStringLiteral("1.2315"));
+    EXPECT_FALSE(advice.oco);
 
-    advice = adviceRates(*orderComparisons(1, 'S', 'S'), 1.2340, 0.0030);  // sell stop: bid - D
-    EXPECT_EQ(shortestText(advice->main), QStringLiteral("1.231"));
-    advice = adviceRates(*orderComparisons(2, 'B', 'L'), 151.20, 0.30);  // type 2 buy limit: bid + D
-    EXPECT_EQ(shortestText(advice->main), QStringLiteral("151.5"));
+    advice = adviceRates(orderComparisons(1, Side::Sell, Stop), 1.2340, 0.0030);  // sell stop: bid - D
+    EXPECT_EQ(shortestText(advice.main), QStringLiteral("1.231"));
+    advice = adviceRates(orderComparisons(2, Side::Buy, Limit), 151.20, 0.30);  // type 2 buy limit: bid + D
+    EXPECT_EQ(shortestText(advice.main), QStringLiteral("151.5"));
 
-    advice = adviceRates(*orderComparisons(1, 'B', 'O'), 1.2345, 0.0030);  // limit below, stop above
-    EXPECT_EQ(shortestText(advice->main), QStringLiteral("1.2315"));
-    ASSERT_TRUE(advice->oco);
-    EXPECT_EQ(shortestText(*advice->oco), QStringLiteral("1.2375"));
-    advice = adviceRates(*orderComparisons(2, 'B', 'O'), 151.20, 0.30);  // limit above, stop below
-    EXPECT_EQ(shortestText(advice->main), QStringLiteral("151.5"));
-    EXPECT_EQ(shortestText(*advice->oco), QStringLiteral("150.9"));
+    advice = adviceRates(orderComparisons(1, Side::Buy, Oco), 1.2345, 0.0030);  // limit below, stop above
+    EXPECT_EQ(shortestText(advice.main), QStringLiteral("1.2315"));
+    ASSERT_TRUE(advice.oco);
+    EXPECT_EQ(shortestText(*advice.oco), QStringLiteral("1.2375"));
+    advice = adviceRates(orderComparisons(2, Side::Buy, Oco), 151.20, 0.30);  // limit above, stop below
+    EXPECT_EQ(shortestText(advice.main), QStringLiteral("151.5"));
+    EXPECT_EQ(shortestText(*advice.oco), QStringLiteral("150.9"));
 
-    EXPECT_FALSE(adviceRates(OrderComparisons{}, 1.2345, 0.003));
     EXPECT_EQ(shortestText(0.00001), QStringLiteral("0.00001"));
 }
 
@@ -106,8 +108,9 @@ protected:
         OrderEntry e;
         e.lotsText = QLatin1String(lots);
         e.rateText = QLatin1String(rate);
-        e.main = {'<', 'A'};
-        e.oco = {'>', 'A'};
+        e.orderType = OrderType::Limit;
+        e.main = belowAsk;
+        e.oco = aboveAsk;
         e.adviceText = QStringLiteral("1.2315");
         e.ocoAdviceText = QStringLiteral("1.2375");
         e.priceDecimals = 4;
@@ -144,7 +147,7 @@ TEST_F(OrderChecks, LotsAndRateMustPassEveryCheck) {
 
 TEST_F(OrderChecks, AboveTheAdviceForAGreaterSignAndNothingWithoutAPriceOrAdvice) {
     OrderEntry e = entry("1", "1.2375");
-    e.main = {'>', 'B'};
+    e.main = aboveBid;
     e.adviceText = QStringLiteral("1.2375");
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Accepted);
     e.rateText = QStringLiteral("1.2374");
@@ -157,7 +160,7 @@ TEST_F(OrderChecks, AboveTheAdviceForAGreaterSignAndNothingWithoutAPriceOrAdvice
     e.adviceText.clear();
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
     e = entry("1", "1.2");
-    e.main = {};
+    e.main.reset();
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
 }
 
@@ -168,7 +171,7 @@ TEST_F(OrderChecks, OcoStopRateIsCheckedAgainstItsOwnAdvice) {
     } cases[] = {{"1.2375", true}, {"1.3", true}, {"1.2374", false}, {"1.23751", false}, {"", false}};
     for (const Case& c : cases) {
         OrderEntry e = entry("1", "1.2300");
-        e.orderType = 'O';
+        e.orderType = OrderType::Oco;
         e.ocoRateText = QLatin1String(c.oco);
         const OrderCheckResult r = checkOrderEntry(errors, e);
         EXPECT_EQ(r.check == OrderCheck::Accepted, c.accepted) << c.oco;
@@ -199,12 +202,12 @@ TEST_F(OrderChecks, ARateScaledPastThe32BitRangeIsRefused) {
     e.adviceText = QStringLiteral("3000");
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
     e.ocoRateText = QStringLiteral("2200");  // the OCO stop rate is checked the same way
-    e.orderType = 'O';
+    e.orderType = OrderType::Oco;
     e.rateText = QStringLiteral("2100");
-    e.oco = {'>', 'A'};
+    e.oco = aboveAsk;
     e.ocoAdviceText = QStringLiteral("2000");
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Invalid);
-    e.orderType = 'L';
+    e.orderType = OrderType::Limit;
     e.rateText = QStringLiteral("2100");  // 2,100,000,000 still fits
     EXPECT_EQ(checkOrderEntry(errors, e).check, OrderCheck::Accepted);
 }
@@ -224,30 +227,52 @@ TEST(OrderExpiry, DayAndGoodTillFridayOrdersFromTheServersClock) {
         const char* zone;
         QDateTime local;  // what the machine's clock says
         qint64 offset;    // the server's clock minus the machine's, in seconds
-        char mode;
+        std::optional<ExpiryMode> mode;
         const char* dayEnd;  // null: parameter absent
         const char* expiry;
     } cases[] = {
         // Before the day end the trading date is yesterday.
-        {"UTC", {{2024, 3, 10}, {2, 0}}, 0, 'D', "04:00", "2024-03-10 03:59:59"},
-        {"UTC", {{2024, 3, 10}, {5, 0}}, 0, 'D', "04:00", "2024-03-11 03:59:59"},
-        {"UTC", {{2024, 3, 10}, {3, 59, 59}}, 0, 'D', nullptr, "2024-03-10 03:59:59"},
+        {"UTC", {{2024, 3, 10}, {2, 0}}, 0, ExpiryMode::Day, "04:00", "2024-03-10 03:59:59"},
+        {"UTC", {{2024, 3, 10}, {5, 0}}, 0, ExpiryMode::Day, "04:00", "2024-03-11 03:59:59"},
+        {"UTC", {{2024, 3, 10}, {3, 59, 59}}, 0, ExpiryMode::Day, nullptr, "2024-03-10 03:59:59"},
         // Only hours are compared: 04:30 with the day ending at 04:45 is already the new day.
-        {"UTC", {{2024, 3, 10}, {4, 30}}, 0, 'D', "4:45", "2024-03-11 04:44:59"},
+        {"UTC", {{2024, 3, 10}, {4, 30}}, 0, ExpiryMode::Day, "4:45", "2024-03-11 04:44:59"},
         // The server's clock decides: the machine says 23:00, the server two hours more.
-        {"UTC", {{2024, 3, 9}, {23, 0}}, 7200, 'D', "04:00", "2024-03-10 03:59:59"},
+        {"UTC", {{2024, 3, 9}, {23, 0}}, 7200, ExpiryMode::Day, "04:00", "2024-03-10 03:59:59"},
         // Good till Friday: one second before the day end on the Saturday.
-        {"UTC", {{2024, 3, 6}, {10, 0}}, 0, 'G', "04:00", "2024-03-09 03:59:59"},   // Wednesday
-        {"UTC", {{2024, 3, 9}, {2, 0}}, 0, 'G', "04:00", "2024-03-09 03:59:59"},    // Saturday, Friday's day
-        {"UTC", {{2024, 3, 9}, {2, 0}}, 0, 'D', "04:00", "2024-03-09 03:59:59"},    // Saturday morning
-        {"UTC", {{2024, 3, 8}, {23, 0}}, 0, 'G', "04:00", "2024-03-09 03:59:59"},   // Friday night
-        {"UTC", {{2024, 3, 10}, {12, 0}}, 0, 'G', "04:00", "2024-03-16 03:59:59"},  // Sunday
+        {"UTC",
+         {{2024, 3, 6}, {10, 0}},
+         0,
+         ExpiryMode::GoodTillFriday,
+         "04:00",
+         "2024-03-09 03:59:59"},  // Wednesday
+        {"UTC",
+         {{2024, 3, 9}, {2, 0}},
+         0,
+         ExpiryMode::GoodTillFriday,
+         "04:00",
+         "2024-03-09 03:59:59"},  // Saturday, Friday's day
+        {"UTC", {{2024, 3, 9}, {2, 0}}, 0, ExpiryMode::Day, "04:00", "2024-03-09 03:59:59"},  // Saturday
+                                                                                              // morning
+        {"UTC",
+         {{2024, 3, 8}, {23, 0}},
+         0,
+         ExpiryMode::GoodTillFriday,
+         "04:00",
+         "2024-03-09 03:59:59"},  // Friday night
+        {"UTC",
+         {{2024, 3, 10}, {12, 0}},
+         0,
+         ExpiryMode::GoodTillFriday,
+         "04:00",
+         "2024-03-16 03:59:59"},  // Sunday
         // The clocks change in the night the order runs into: the expiry keeps its wall time.
-        {"Europe/London", {{2024, 3, 30}, {10, 0}}, 330, 'D', "04:00", "2024-03-31 03:59:59"},
-        {"Europe/London", {{2024, 10, 26}, {10, 0}}, 330, 'D', "04:00", "2024-10-27 03:59:59"},
-        {"America/New_York", {{2024, 3, 9}, {22, 0}}, 0, 'D', "04:00", "2024-03-10 03:59:59"},
-        {"America/New_York", {{2024, 11, 3}, {0, 30}}, 0, 'D', "04:00", "2024-11-03 03:59:59"},
-        {"UTC", {{2024, 3, 10}, {5, 0}}, 0, 'C', "04:00", "1899-12-30 00:00:00"},
+        {"Europe/London", {{2024, 3, 30}, {10, 0}}, 330, ExpiryMode::Day, "04:00", "2024-03-31 03:59:59"},
+        {"Europe/London", {{2024, 10, 26}, {10, 0}}, 330, ExpiryMode::Day, "04:00", "2024-10-27 03:59:59"},
+        {"America/New_York", {{2024, 3, 9}, {22, 0}}, 0, ExpiryMode::Day, "04:00", "2024-03-10 03:59:59"},
+        {"America/New_York", {{2024, 11, 3}, {0, 30}}, 0, ExpiryMode::Day, "04:00", "2024-11-03 03:59:59"},
+        {"UTC", {{2024, 3, 10}, {5, 0}}, 0, ExpiryMode::GoodTillCancelled, "04:00", "1899-12-30 00:00:00"},
+        {"UTC", {{2024, 3, 10}, {5, 0}}, 0, std::nullopt, "04:00", "1899-12-30 00:00:00"},
     };
     for (const Case& c : cases) {
         PinnedTimeZone zone(c.zone);
@@ -258,8 +283,8 @@ TEST(OrderExpiry, DayAndGoodTillFridayOrdersFromTheServersClock) {
         const std::optional<QString> dayEnd =
             c.dayEnd ? std::optional<QString>(QLatin1String(c.dayEnd)) : std::nullopt;
         const double expiry = orderExpiryDate(c.mode, G_CalSystemTime(clock, session), dayEndTime(dayEnd));
-        EXPECT_EQ(wall(expiry), c.expiry)
-            << c.zone << " " << c.local.toString(Qt::ISODate).toStdString() << " " << c.mode;
+        EXPECT_EQ(wall(expiry), c.expiry) << c.zone << " " << c.local.toString(Qt::ISODate).toStdString()
+                                          << " " << (c.mode ? expiryModeCode(*c.mode) : ' ');
     }
 }
 

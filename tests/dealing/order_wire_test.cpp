@@ -37,14 +37,14 @@ constexpr std::initializer_list<uint8_t> kMarch11At035959 = {0x8D, 0x0F, 0x3D, 0
 TEST(OrderWire, AddNewOrderRequestCarriesTheDayOrdersExpiry) {
     AddOrderRequest r;
     r.ClientCode = QStringLiteral("DEMO01");
-    r.OrderTypeCode = QStringLiteral("O");
+    r.OrderTypeCode = OrderType::Oco;
     r.ContractFx = QStringLiteral("EURUSD");
-    r.BuySellCode = QStringLiteral("B");
+    r.BuySellCode = Side::Buy;
     r.Lots = 2.5;
     r.Rate = 1.0845;
-    r.ExpiryMode = QStringLiteral("D");
+    r.ExpiryMode = ExpiryMode::Day;
     r.BoContractCode = QStringLiteral("EUR");
-    r.isLockTrade = QStringLiteral("N");
+    r.isLockTrade = false;
     r.RefNum = QStringLiteral("1000007");
     r.OCOStopRate = 1.1;
     RecordingSink sink;
@@ -69,24 +69,25 @@ TEST(OrderWire, AddNewOrderRequestCarriesTheDayOrdersExpiry) {
     EXPECT_EQ(sink.bytes(), expected);
 }
 
-TEST(OrderWire, EmptyOneCharacterFieldsGoAsSpacesAndGoodTillCancelledHasNoDate) {
+TEST(OrderWire, GoodTillCancelledHasNoDateAndNoExpiryModeGoesAsASpace) {
     AddOrderRequest r;
     r.ClientCode = QStringLiteral("0123456789ABCDEFG");  // cut to 15
+    r.OrderTypeCode = OrderType::Stop;
     r.ContractFx = QStringLiteral("USDJPY");
-    r.BuySellCode = QStringLiteral("Sell");  // its first character
+    r.BuySellCode = Side::Sell;
     r.Lots = 0.5;
     r.Rate = 2.5;
-    r.ExpiryMode = QStringLiteral("C");
+    r.ExpiryMode = ExpiryMode::GoodTillCancelled;
     r.BoContractCode = QStringLiteral("JPY");
-    r.isLockTrade = QStringLiteral("Y");
+    r.isLockTrade = true;
     RecordingSink sink;
     CMsgSender::SendAddNewOrderRequest(sink, r, QDateTime(QDate(2024, 3, 10), QTime(5, 0)), QTime(4, 0));
 
     Bytes expected = {0xF5, 0x05, 88, 0x00};
     appendText(expected, "0123456789ABCDE", 15);
-    expected.push_back(' ');  // no order type
+    expected.push_back('S');  // stop
     appendText(expected, "USDJPY", 10);
-    expected.push_back('S');
+    expected.push_back('S');  // sell
     append(expected, kHalf);
     append(expected, kTwoAndAHalf);
     expected.push_back('C');
@@ -97,6 +98,12 @@ TEST(OrderWire, EmptyOneCharacterFieldsGoAsSpacesAndGoodTillCancelledHasNoDate) 
     append(expected, kZero);
     append(expected, {0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(sink.bytes(), expected);
+
+    r.ExpiryMode.reset();
+    RecordingSink none;
+    CMsgSender::SendAddNewOrderRequest(none, r, QDateTime(QDate(2024, 3, 10), QTime(5, 0)), QTime(4, 0));
+    expected[4 + 43] = ' ';
+    EXPECT_EQ(none.bytes(), expected);
 }
 
 TEST(OrderWire, CancelRequestCarriesNumberTicketTypeAndReason) {

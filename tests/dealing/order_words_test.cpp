@@ -19,24 +19,24 @@ protected:
 
 TEST_F(OrderWords, TheAdviceAndTheLotsLimitSpeakTheWords) {
     frmAddOrder& buy = openNew();
-    EXPECT_EQ(buy.lblAskBid()->text().toStdString(), "(卖出价)");
+    EXPECT_EQ(control<QLabel>(buy, "lblAskBid")->text().toStdString(), "(卖出价)");
 
-    frmAddOrder& w = openOnPosition(3, "EURUSD", "B", "101");
-    EXPECT_EQ(w.lblAskBid()->text().toStdString(), "(买入价)");
-    w.comboOrderType()->setCurrentIndex(2);  // OCO: the second rate has its side too
-    EXPECT_EQ(w.lblOCOAskBid()->text().toStdString(), "(买入价)");
-    w.comboOrderType()->setCurrentIndex(0);
-    w.txtLots()->setText(QStringLiteral("4"));
-    w.txtRate()->setText(QStringLiteral("1.09"));
+    frmAddOrder& w = openOnPosition(3, "EURUSD", Side::Buy, "101");
+    EXPECT_EQ(control<QLabel>(w, "lblAskBid")->text().toStdString(), "(买入价)");
+    control<QComboBox>(w, "comboOrderType")->setCurrentIndex(2);  // OCO: the second rate has its side too
+    EXPECT_EQ(control<QLabel>(w, "lblOCOAskBid")->text().toStdString(), "(买入价)");
+    control<QComboBox>(w, "comboOrderType")->setCurrentIndex(0);
+    control<QLineEdit>(w, "txtLots")->setText(QStringLiteral("4"));
+    control<QLineEdit>(w, "txtRate")->setText(QStringLiteral("1.09"));
     w.btnSubmit_Click();
-    EXPECT_EQ(w.lblMessage()->text().toStdString(), "请输入手数 <= 3");
+    EXPECT_EQ(control<QLabel>(w, "lblMessage")->text().toStdString(), "请输入手数 <= 3");
 }
 
 TEST_F(OrderWords, TheCancelConfirmationSpeaksTheWords) {
     frmConfirmAddOrder& confirm = confirmWindow.show();
     EXPECT_EQ(confirm.windowTitle().toStdString(), "订单确认");
-    EXPECT_EQ(confirm.btnOk()->text().toStdString(), "确定");
-    EXPECT_EQ(confirm.btnCancal()->text().toStdString(), "取消");
+    EXPECT_EQ(control<QPushButton>(confirm, "btnOk")->text().toStdString(), "确定");
+    EXPECT_EQ(control<QPushButton>(confirm, "btnCancal")->text().toStdString(), "取消");
 }
 
 }  // namespace

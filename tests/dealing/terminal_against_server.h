@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTcpSocket>
 #include <QTest>
 
 #include "protocol/message_sink.h"
 #include "session/msg_sender.h"
 #include "shell/grid_view.h"
+#include "tests/common/controls.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv::e2e {
+
+using qv::testing::control;
 
 inline QString clean(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
@@ -64,15 +69,19 @@ protected:
         if (!w)
             return nullptr;
         EXPECT_TRUE(w->isVisible());
-        QTest::keyClicks(w->txtLots(), lots);
-        QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
-        EXPECT_EQ(w->l_Request, QStringLiteral("A"));
+        QTest::keyClicks(control<QLineEdit>(*w, "txtLots"), lots);
+        QTest::mouseClick(control<QPushButton>(*w, "btnRequest"), Qt::LeftButton);
+        EXPECT_EQ(w->requestState(), RequestState::QuoteAsked);
         return w;
     }
 
     bool waitForQuote(frmAddTrade* w) {
-        return QTest::qWaitFor([w] { return w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty(); },
-                               kWaitMs);
+        return QTest::qWaitFor(
+            [w] {
+            return control<QPushButton>(*w, "btnBid")->isEnabled() &&
+                   !control<QuoteLabel>(*w, "lblBid")->text().isEmpty();
+            },
+            kWaitMs);
     }
 
     std::vector<PositionRow> positions() {

@@ -10,18 +10,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include "app/terminal.h"
 #include "dealing/add_trade_window.h"
 #include "shell/accessible_names.h"
 #include "shell/grid_view.h"
+#include "tests/common/controls.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
 using namespace e2e;
+using testing::control;
 
 QString describe(QAccessibleInterface* iface) {
     QString path;
@@ -197,28 +200,34 @@ TEST_F(Accessibility, AQuotedDealWindowIsHeardWithItsPricesAndCaptions) {
     frmAddTrade* w = terminal->dealWindow();
     QTest::qWait(100);
     EXPECT_EQ(heard(w, "lblBid"), QStringLiteral("Bid"));
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(w->btnBid()), static_cast<QAbstractButton*>(w->btnAsk())}) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(control<QPushButton>(*w, "btnBid")),
+                                    static_cast<QAbstractButton*>(control<QPushButton>(*w, "btnAsk"))}) {
         ASSERT_FALSE(button->text().isEmpty());
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return heard(w, qPrintable(button->objectName())) == button->text(); }, kWaitMs))
             << heard(w, qPrintable(button->objectName())).toStdString();
     }
 
-    w->txtLots()->setText(QStringLiteral("1"));
-    QTest::mouseClick(w->btnRequest(), Qt::LeftButton);
-    ASSERT_TRUE(
-        QTest::qWaitFor([w] { return w->btnBid()->isEnabled() && !w->lblBid()->text().isEmpty(); }, kWaitMs));
+    control<QLineEdit>(*w, "txtLots")->setText(QStringLiteral("1"));
+    QTest::mouseClick(control<QPushButton>(*w, "btnRequest"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [w] {
+        return control<QPushButton>(*w, "btnBid")->isEnabled() &&
+               !control<QuoteLabel>(*w, "lblBid")->text().isEmpty();
+        },
+        kWaitMs));
     QTest::qWait(200);
     for (const char* side : {"Bid", "Ask"}) {
         const QString name = QStringLiteral("lbl") + QLatin1String(side);
         const QString price =
-            (QLatin1String(side) == QLatin1String("Bid") ? w->lblBid() : w->lblAsk())->text();
+            (QLatin1String(side) == QLatin1String("Bid") ? control<QuoteLabel>(*w, "lblBid")
+                                                         : control<QuoteLabel>(*w, "lblAsk"))
+                ->text();
         ASSERT_FALSE(price.isEmpty());
         EXPECT_EQ(heard(w, qPrintable(name)), QLatin1String(side) + u' ' + price);
     }
     // A new caption is what is heard from the button's next paint on.
-    w->btnBid()->setText(QStringLiteral("Sell now"));
+    control<QPushButton>(*w, "btnBid")->setText(QStringLiteral("Sell now"));
     EXPECT_TRUE(QTest::qWaitFor([w] { return heard(w, "btnBid") == QStringLiteral("Sell now"); }, kWaitMs))
         << heard(w, "btnBid").toStdString();
 }

@@ -10,16 +10,20 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <cstdio>
 
 #include "shell/grid_view.h"
+#include "tests/common/controls.h"
 #include "tests/e2e/cutting_relay.h"
 #include "tests/e2e/terminal_fixture.h"
 
 namespace qv::e2e {
 namespace {
+
+using qv::testing::control;
 
 // Six characters: the longest the change password window takes.
 const QString kWrong = QStringLiteral("Rj4pXn");
@@ -138,11 +142,11 @@ protected:
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, p);
         frmAddTrade* deal = t.dealWindow();
         ASSERT_NE(deal, nullptr);
-        QTest::keyClicks(deal->txtLots(), QStringLiteral("1"));
-        QTest::mouseClick(deal->btnRequest(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([deal] { return deal->btnBid()->isEnabled(); }, 20000));
+        QTest::keyClicks(control<QLineEdit>(*deal, "txtLots"), QStringLiteral("1"));
+        QTest::mouseClick(control<QPushButton>(*deal, "btnRequest"), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([deal] { return control<QPushButton>(*deal, "btnBid")->isEnabled(); }, 20000));
         const size_t trades = t.trading().ActiveTradeTable().size();
-        QTest::mouseClick(deal->btnBid(), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*deal, "btnBid"), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return t.trading().ActiveTradeTable().size() > trades; }, 20000));
         show("mnuAddNewOrder");
     }

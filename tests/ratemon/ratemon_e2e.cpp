@@ -14,12 +14,14 @@
 
 #include "app/terminal.h"
 #include "shell/rate_text.h"
+#include "tests/common/controls.h"
 #include "tests/e2e/terminal_test.h"
 
 namespace qv {
 namespace {
 
 using namespace e2e;
+using testing::control;
 
 QString tileText(const frmRateMonNewVersion* tile, const char* label) {
     return tile->findChild<QLabel*>(QLatin1String(label))->text();
@@ -145,19 +147,19 @@ TEST_F(RateMonitorAgainstDemoServer, TilesFollowLivePricesAndThePagesSurviveTheN
     // A double click on a panel with 2 lots typed on the tile opens the deal window with 2 lots.
     frmRateMonNewVersion* second = tiles[1];
     EXPECT_EQ(terminal->dealWindow(), nullptr);
-    second->txtLots()->setText(QStringLiteral("abc"));
+    control<QLineEdit>(*second, "txtLots")->setText(QStringLiteral("abc"));
     QWidget* buyTail = second->findChild<QLabel*>(QStringLiteral("lblBuyTail"));
     QTest::mouseClick(buyTail, Qt::LeftButton);
     QTest::mouseDClick(buyTail, Qt::LeftButton);
     EXPECT_EQ(terminal->dealWindow(), nullptr) << "lots that are no number open nothing";
-    second->txtLots()->setText(QStringLiteral("2"));
+    control<QLineEdit>(*second, "txtLots")->setText(QStringLiteral("2"));
     QTest::mouseClick(buyTail, Qt::LeftButton);
     QTest::mouseDClick(buyTail, Qt::LeftButton);
     frmAddTrade* deal = terminal->dealWindow();
     ASSERT_NE(deal, nullptr);
     EXPECT_TRUE(deal->isVisible());
-    EXPECT_EQ(deal->l_Contract, onPage1[1]);
-    EXPECT_EQ(deal->txtLots()->text(), QStringLiteral("2"));
+    EXPECT_EQ(deal->contract(), onPage1[1]);
+    EXPECT_EQ(control<QLineEdit>(*deal, "txtLots")->text(), QStringLiteral("2"));
     EXPECT_TRUE(terminal->dealing().state().DealWindowOpen);
 
     if (!shots.isEmpty()) {
